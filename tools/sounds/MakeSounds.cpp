@@ -70,19 +70,6 @@ float Osc(Wave w, double phase) {
     case Wave::Saw:
         return float(2 * p - 1);
     }
-    // The clip lists of the audio manager, by index (effects, battle sounds, music).
-    const char* lists = R"({
-  "data": ["audio/data/click.ogg", "audio/data/close.ogg", "audio/data/coins.ogg",
-           "audio/data/boss_hit.ogg", "audio/data/boss_badge.ogg", "audio/data/reward.ogg"],
-  "cut": ["audio/cut/critical.ogg", "audio/cut/hit.ogg", "audio/cut/skill1.ogg",
-          "audio/cut/skill2.ogg", "audio/cut/skill3.ogg", "audio/cut/skill4.ogg",
-          "audio/cut/skill5.ogg", "audio/cut/skill6.ogg", "audio/cut/level_passed.ogg"],
-  "background": ["audio/background/town.ogg", "audio/background/room1.ogg",
-                 "audio/background/room2.ogg", "audio/background/room3.ogg",
-                 "audio/background/room4.ogg", "audio/background/battle.ogg"]
-}
-)";
-    std::ofstream(root / "clips.json") << lists;
     return 0;
 }
 
