@@ -179,6 +179,11 @@ AudioClip::~AudioClip() {
     }
 }
 
+void AudioClip::Destroy() {
+    destroyed_ = true;
+    std::vector<int16_t>().swap(pcm_);
+}
+
 unsigned AudioClip::Buffer() const {
     if (AudioDevice::IsNull()) {
         return 0;

@@ -27,6 +27,7 @@ public:
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
     int channels() const { return channels_; }
     int frequency() const { return sampleRate_; }
     // Sample frames (one sample per channel each).
@@ -34,6 +35,10 @@ public:
     // Seconds at pitch 1.
     float length() const { return static_cast<float>(samples()) / static_cast<float>(sampleRate_); }
     const std::vector<int16_t>& pcm() const { return pcm_; }
+
+    // Unloading: the samples are released and the clip plays as silence (length 0) from then on.
+    void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
 
     // The device buffer holding the samples, made on first use; 0 without a device.
     unsigned Buffer() const;
@@ -43,6 +48,7 @@ private:
     int channels_;
     int sampleRate_;
     std::string name_;
+    bool destroyed_ = false;
     mutable unsigned buffer_ = 0;
     mutable uint64_t bufferDevice_ = 0;
 };
