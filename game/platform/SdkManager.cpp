@@ -29,6 +29,10 @@ void SdkManager::Reset() {
     Instance().reset();
 }
 
+void SdkManager::Initialization() {
+    Initialization(SdkValues::FromSdkConfig());
+}
+
 void SdkManager::Initialization(SdkValues values) {
     values_ = std::move(values);
     iap = std::make_shared<IAP>(engine::platform_class::Iap, values_);

@@ -29,7 +29,9 @@ public:
     // Drops the instance and its bridges (tests); the next instance() makes a fresh one.
     static void Reset();
 
-    // Creates and initialises both bridges and the social SDK, with the SDK configuration's values.
+    // Creates and initialises both bridges and the social SDK with the loaded SDK configuration
+    // (boot), or with the values given (tests, tools).
+    void Initialization();
     void Initialization(SdkValues values);
 
     void ShowRewardAd(std::function<void()> success);

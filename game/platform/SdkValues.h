@@ -1,21 +1,22 @@
-// The values of the SDK configuration that the platform bridges read, handed to
-// SdkManager::Initialization by the boot sequence. Kept as a plain struct at this seam so the
-// bridges do not depend on how the configuration document is loaded.
+// The values of the SDK configuration that the platform bridges read. The bridges take them as a
+// plain struct (FromSdkConfig reads the loaded document) so tests can hand them any values.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
 struct SdkValues {
+    using Placements = std::map<std::string, std::string, std::less<>>;
+
     std::string channel;    // "China" switches purchases off
     std::string subChannel; // the store; purchases work for "Google" and "Huawei"
     std::string adPlatform; // the ad network: "Admob", "Huawei" or "CSJ"
     std::string appId;      // sent to the ad library only for "CSJ"
     std::string appKey;
-    // Objects from ad-network name to placement id; read with adPlatform as the member name.
-    nlohmann::json rewardPlacementId = nlohmann::json::object();
-    nlohmann::json interstitialPlacementId = nlohmann::json::object();
+    // Placement ids by ad-network name; the entry for adPlatform is used.
+    Placements rewardPlacementId;
+    Placements interstitialPlacementId;
     std::vector<std::string> IAPProductIds;
     bool isDebug = false;
 
@@ -24,9 +25,12 @@ struct SdkValues {
     std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.brenvo.sonsidle";
     std::string developerPageUrl = "https://play.google.com/store/apps/developer?id=Brenvo";
 
-    // The placement id of `network` in one of the placement objects; empty when it has none.
-    static std::string PlacementOf(const nlohmann::json& placements, const std::string& network) {
-        auto it = placements.is_object() ? placements.find(network) : placements.end();
-        return it != placements.end() && it->is_string() ? it->get<std::string>() : std::string();
+    // The values of the loaded SDK configuration document (SdkConfig), with the default links.
+    static SdkValues FromSdkConfig();
+
+    // The placement id of `network`; empty when it has none.
+    static std::string PlacementOf(const Placements& placements, const std::string& network) {
+        auto it = placements.find(network);
+        return it != placements.end() ? it->second : std::string();
     }
 };

@@ -1,6 +1,7 @@
 // The SDK facade and the ad bridge against the desktop stand-ins: initialisation per ad network,
 // load states and reloads, the 3-second gap, rewarded and interstitial shows, debug mode, shares.
 #include "PlatformFixture.h"
+#include "game/core/SdkConfig.h"
 #include "game/platform/AdSdk.h"
 #include "game/platform/PlatformActivity.h"
 
@@ -281,4 +282,21 @@ TEST_F(SdkManagerTest, WithoutThePlatformLibrariesNothingBreaks) {
     EXPECT_EQ(SdkManager::instance().GetProductById("role10"), nullptr);
     EXPECT_FALSE(IsContainPackName("com.brenvo.sonsidle"));
     engine::MainThreadQueue::Drain();
+}
+
+TEST_F(SdkManagerTest, BootReadsTheLoadedSdkConfiguration) {
+    ASSERT_TRUE(SdkConfig::LoadFromText(R"({"channel":"Oversea","subChannel":"Huawei",
+        "adPlatform":"CSJ","appId":"i","appKey":"k","rewardPlacementId":{"CSJ":"r","Admob":"x"},
+        "interstitialPlacementId":{"CSJ":"t"},"IAPProductIds":["a","b"],"isDebug":true})"));
+    Install();
+    SdkManager::instance().Initialization();
+    Pump();
+    SdkConfig::Clear();
+    const auto csj = CallsOf(pc::AdSdk, "SetCsjInfo");
+    ASSERT_EQ(csj.size(), 1u);
+    EXPECT_EQ(csj[0].args[2].AsString(), "r");
+    EXPECT_EQ(CallsOf(pc::AdSdk, "LoadInterstitialAd").at(0).args[0].AsString(), "t");
+    EXPECT_EQ(CallsOf(pc::Iap, "Init").at(0).args[0].AsString(), "Huawei");
+    EXPECT_EQ(CallsOf(pc::Iap, "GetProducts").at(0).args[0].AsStringArray(),
+              (std::vector<std::string>{"a", "b"}));
 }
