@@ -421,12 +421,16 @@ def write(path, text):
     path.write_text(text, encoding="utf-8")
 
 
-def main():
+def main(argv):
+    # --out DIR writes the files under DIR instead of assets/ (the content test compares them).
+    out = ROOT / "assets"
+    if len(argv) == 2 and argv[0] == "--out":
+        out = pathlib.Path(argv[1])
     dump = lambda doc: json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
-    write(ROOT / "assets/config/GameConfig.json", dump(game_config()))
-    write(ROOT / "assets/config/SdkConfig.json", dump(sdk_config()))
-    write(ROOT / "assets/i18n/terms.csv", terms_csv())
+    write(out / "config/GameConfig.json", dump(game_config()))
+    write(out / "config/SdkConfig.json", dump(sdk_config()))
+    write(out / "i18n/terms.csv", terms_csv())
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])
