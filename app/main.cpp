@@ -1,8 +1,8 @@
 // The desktop program: parses the command line and runs the game.
+#include "engine/base/Log.h"
+
 #include <cstdio>
 #include <cstring>
-
-#include "engine/base/Log.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
