@@ -90,8 +90,8 @@ TEST_F(LoadDllFromAATest, NothingToUpdateCompletesAtOnce) {
 
 TEST_F(LoadDllFromAATest, EachCatalogReportsFromZeroAndTheContentSwitches) {
     const std::string a(400000, 'a'), b(300000, 'b'), same = "already here";
-    server_.Set("/c/a.bin", {a, std::string::npos, 20000, 5});
-    server_.Set("/c/b.bin", {b, std::string::npos, 20000, 5});
+    server_.Set("/c/a.bin", {a, std::string::npos, 20000, 20});
+    server_.Set("/c/b.bin", {b, std::string::npos, 20000, 20});
     server_.Set("/c/config/GameConfig.json", {same});
     server_.Set("/c/manifest.json",
                 {R"({"catalogs": [{"name": "one", "files": [)" + Entry("a.bin", a) +
