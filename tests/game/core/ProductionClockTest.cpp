@@ -2,12 +2,15 @@
 // its saves; the road geometry of the scene component.
 #include "game/core/ProductionClock.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Boss.h"
-#include "game/core/GameController.h"
 #include "game/core/PlayerVo.h"
+#include "game/core/views/GameController.h"
 #include "game/shop/Buffs.h"
 #include "game/shop/Skill.h"
 #include "tests/game/core/EconomyFixture.h"
@@ -239,11 +242,16 @@ TEST_F(GameControllerTest, RoadGeometry) {
 }
 
 TEST_F(GameControllerTest, LimitsFromTheCameraFramesAndPauseSaves) {
+    auto renderer = engine::Renderer::CreateHeadless();
+    ASSERT_NE(renderer, nullptr);
     auto& camObject = engine::GameObject::Create("Camera");
     camObject.transform().SetPosition({10.0f, 20.0f, -10.0f});
+    camObject.AddComponent<engine::Camera>().orthographicSize = 5.0f;
     auto& camera = camObject.AddComponent<GameCamera>();
-    camera.orthographicSize = 2.5f;
-    camera.worldWidth = 6.0f;
+    ASSERT_NE(camera._render, nullptr);
+    EXPECT_EQ(camera._render->width(), 720);
+    EXPECT_EQ(camera._render->height(), 471);
+    EXPECT_EQ(camera.cam->targetTexture, camera._render);
 
     auto& go = engine::GameObject::Create("GameController");
     auto& controller = go.AddComponent<GameController>();
@@ -251,7 +259,6 @@ TEST_F(GameControllerTest, LimitsFromTheCameraFramesAndPauseSaves) {
     int saves = 0;
     controller.clock.saveGame = [&] { ++saves; };
     player().levelRewardSpeed = 2.0f;
-    // The camera's size was read when it woke, with the default half-height of 5.
     EXPECT_EQ(camera.worldSize(), (engine::Vec2{6.0f, 10.0f}));
 
     Frame(1.0f);
@@ -270,4 +277,5 @@ TEST_F(GameControllerTest, LimitsFromTheCameraFramesAndPauseSaves) {
     engine::Destroy(go);
     Frame(0.1f);
     EXPECT_EQ(mgr().events().BossHurtEvent.HandlerCount(), 0u);
+    engine::SceneManager::Shutdown(); // before the renderer goes
 }
