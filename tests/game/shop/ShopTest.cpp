@@ -101,7 +101,6 @@ TEST_F(Shop, RestartResumesFromTheArchive) {
     }
     EXPECT_EQ(tracked, (Ids{1002, 2001, 3001, 4002}));
     EXPECT_EQ(mgr().waitBuyItemIds(), (Ids{2001}));
-    GameMgr::ResetForTests(); // before `again` goes
 }
 
 TEST_F(Shop, TapThresholdMetBeforeThePurchaseUnlocksAtTheNextTap) {
@@ -255,7 +254,6 @@ TEST_F(Shop, CampaignOpensAtStartWhenTheBaseSpeedIsEnough) {
     EXPECT_EQ(campaign().currentLevel, 1);
     EXPECT_EQ(mgr().GetSkillVo(1)->level, 0); // unlock level 1
     EXPECT_EQ(mgr().GetSkillVo(2)->level, -2);
-    GameMgr::ResetForTests();
 }
 
 TEST_F(Shop, MarkingAnItemTwiceIsRefused) {
@@ -277,5 +275,16 @@ TEST_F(Shop, TipEntryOfAnOlderArchiveWaitsToBeBought) {
     again.Init();
     EXPECT_EQ(State(2001), ItemStateType::UnLock);
     EXPECT_EQ(mgr().waitBuyItemIds().front(), 2001);
-    GameMgr::ResetForTests();
+}
+
+TEST_F(Shop, DestroyedTrackerUnsubscribes) {
+    {
+        ShopListener scoped;
+        scoped.Init();
+        EXPECT_EQ(mgr().events().ClickHouseEvent.HandlerCount(), 1u);
+    }
+    EXPECT_EQ(mgr().events().ClickHouseEvent.HandlerCount(), 0u);
+    EXPECT_EQ(mgr().events().CheckShopItemStateChangeEvent.HandlerCount(), 1u); // the recorder
+    Tap();
+    mgr().AddCoin(1, false);
 }
