@@ -130,11 +130,20 @@ Vec2 Renderer::WindowToCanvas(Vec2 p) const {
 void Renderer::BeginFrame(Color canvasColor) {
     UpdateLayout();
     SetTarget(nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SetTarget(nullptr);
-    Clear(canvasColor);
+    const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
+    if (bars) {
+        // Black bars around the letterboxed canvas, then the canvas itself.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SetTarget(nullptr);
+        Clear(canvasColor);
+    } else {
+        // The canvas fills the output: one clear (a full-screen fill is a real cost headless).
+        const SDL_Color c = ToSdl(canvasColor);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void Renderer::Present() {
