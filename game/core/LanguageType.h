@@ -19,13 +19,20 @@ enum class LanguageType : int32_t {
 // The localization service's name of a language ("Chinese", "English", ...); empty for Count/None.
 constexpr std::string_view LanguageName(LanguageType language) {
     switch (language) {
-    case LanguageType::Chinese: return "Chinese";
-    case LanguageType::English: return "English";
-    case LanguageType::ChineseTran: return "ChineseTran";
-    case LanguageType::Japanese: return "Japanese";
-    case LanguageType::Russian: return "Russian";
-    case LanguageType::Portuguese: return "Portuguese";
-    default: return {};
+    case LanguageType::Chinese:
+        return "Chinese";
+    case LanguageType::English:
+        return "English";
+    case LanguageType::ChineseTran:
+        return "ChineseTran";
+    case LanguageType::Japanese:
+        return "Japanese";
+    case LanguageType::Russian:
+        return "Russian";
+    case LanguageType::Portuguese:
+        return "Portuguese";
+    default:
+        return {};
     }
 }
 

@@ -1,4 +1,5 @@
-// Named values pushed into localized texts; a parameter's name in the texts is the enumerator's name.
+// Named values pushed into localized texts; a parameter's name in the texts is the enumerator's
+// name.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +19,24 @@ enum class ParamsType : int32_t {
 
 constexpr std::string_view ParamsTypeName(ParamsType type) {
     switch (type) {
-    case ParamsType::maxflashCount: return "maxflashCount";
-    case ParamsType::flashNeedSonCount: return "flashNeedSonCount";
-    case ParamsType::bossKillInfo: return "bossKillInfo";
-    case ParamsType::resetSkillPrice: return "resetSkillPrice";
-    case ParamsType::ItemPrice: return "ItemPrice";
-    case ParamsType::doublePeopleCount: return "doublePeopleCount";
-    case ParamsType::rank: return "rank";
-    case ParamsType::unlockRoleTip: return "unlockRoleTip";
-    case ParamsType::battleLevelName: return "battleLevelName";
+    case ParamsType::maxflashCount:
+        return "maxflashCount";
+    case ParamsType::flashNeedSonCount:
+        return "flashNeedSonCount";
+    case ParamsType::bossKillInfo:
+        return "bossKillInfo";
+    case ParamsType::resetSkillPrice:
+        return "resetSkillPrice";
+    case ParamsType::ItemPrice:
+        return "ItemPrice";
+    case ParamsType::doublePeopleCount:
+        return "doublePeopleCount";
+    case ParamsType::rank:
+        return "rank";
+    case ParamsType::unlockRoleTip:
+        return "unlockRoleTip";
+    case ParamsType::battleLevelName:
+        return "battleLevelName";
     }
     return {};
 }

@@ -1,0 +1,88 @@
+// Object model helpers.
+#include "engine/serial/NrbfModel.h"
+
+namespace engine::nrbf {
+
+std::string_view PrimitiveTypeName(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Boolean:
+        return "Boolean";
+    case PrimitiveType::Byte:
+        return "Byte";
+    case PrimitiveType::Char:
+        return "Char";
+    case PrimitiveType::Decimal:
+        return "Decimal";
+    case PrimitiveType::Double:
+        return "Double";
+    case PrimitiveType::Int16:
+        return "Int16";
+    case PrimitiveType::Int32:
+        return "Int32";
+    case PrimitiveType::Int64:
+        return "Int64";
+    case PrimitiveType::SByte:
+        return "SByte";
+    case PrimitiveType::Single:
+        return "Single";
+    case PrimitiveType::TimeSpan:
+        return "TimeSpan";
+    case PrimitiveType::DateTime:
+        return "DateTime";
+    case PrimitiveType::UInt16:
+        return "UInt16";
+    case PrimitiveType::UInt32:
+        return "UInt32";
+    case PrimitiveType::UInt64:
+        return "UInt64";
+    case PrimitiveType::Null:
+        return "Null";
+    case PrimitiveType::String:
+        return "String";
+    }
+    return "?";
+}
+
+int ClassLayout::IndexOf(std::string_view member) const {
+    for (size_t i = 0; i < memberNames.size(); ++i) {
+        if (memberNames[i] == member) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+const Value* ClassObject::Member(std::string_view name) const {
+    const int i = layout->IndexOf(name);
+    return i < 0 || static_cast<size_t>(i) >= values.size() ? nullptr : &values[i];
+}
+
+ClassObject* Graph::NewClass(std::shared_ptr<const ClassLayout> layout, bool isValueType) {
+    auto node = std::make_unique<ClassObject>();
+    node->values.resize(layout->memberNames.size());
+    node->layout = std::move(layout);
+    node->isValueType = isValueType;
+    ClassObject* raw = node.get();
+    nodes_.push_back(std::move(node));
+    return raw;
+}
+
+ArrayObject* Graph::NewArray(TypeSpec elementType, int32_t length) {
+    auto node = std::make_unique<ArrayObject>();
+    node->elementType = std::move(elementType);
+    node->lengths = {length};
+    node->values.resize(static_cast<size_t>(length));
+    ArrayObject* raw = node.get();
+    nodes_.push_back(std::move(node));
+    return raw;
+}
+
+StringObject* Graph::NewString(std::string text) {
+    auto node = std::make_unique<StringObject>();
+    node->text = std::move(text);
+    StringObject* raw = node.get();
+    nodes_.push_back(std::move(node));
+    return raw;
+}
+
+} // namespace engine::nrbf

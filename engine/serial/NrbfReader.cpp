@@ -1,0 +1,570 @@
+// [MS-NRBF] reader: records to the object model, references resolved after the last record.
+#include "engine/serial/NrbfReader.h"
+
+#include "engine/serial/NrbfRecords.h"
+
+#include <bit>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace engine::nrbf {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the reader copies little-endian bytes");
+
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// True when bytes[0, n) is well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF), which is what the platform's strict decoder accepts.
+bool IsValidUtf8(const uint8_t* s, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (n - i < len) {
+            return false;
+        }
+        for (size_t k = 1; k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) {
+                return false;
+            }
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool IsValuePrimitive(uint8_t t) {
+    return t >= 1 && t <= 16 && t != 4;
+}
+
+class Parser {
+public:
+    explicit Parser(std::span<const uint8_t> bytes)
+        : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()),
+          slotBudget_(8 * bytes.size() + 4096), graph_(std::make_unique<Graph>()) {}
+
+    std::unique_ptr<Graph> Run() {
+        if (p_ == end_) {
+            Fail("the stream is empty");
+        }
+        if (U8("the stream header") != Rec::SerializedStreamHeader) {
+            Fail("the stream does not start with a header record");
+        }
+        const int32_t rootId = I32("the stream header");
+        I32("the stream header"); // header id: not used by object graphs
+        const int32_t major = I32("the stream header");
+        const int32_t minor = I32("the stream header");
+        if (major != 1 || minor != 0) {
+            Fail("unsupported stream version " + std::to_string(major) + "." +
+                 std::to_string(minor));
+        }
+        objects_.reserve(64);
+        for (;;) {
+            const size_t at = Offset();
+            const uint8_t rt = U8("a record");
+            if (rt == Rec::MessageEnd) {
+                break;
+            }
+            if (rt == Rec::BinaryLibrary) {
+                ReadLibrary();
+                continue;
+            }
+            if (!IsObjectRecord(rt)) {
+                Fail("unexpected record type " + std::to_string(rt) + " at offset " +
+                     std::to_string(at));
+            }
+            ReadObject(rt, 0, false);
+        }
+        for (const auto& [slot, id] : fixups_) {
+            *slot = Value::Of(Find(id, "a reference"));
+        }
+        graph_->root = Find(rootId, "the root");
+        return std::move(graph_);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& why) { throw Failure(why); }
+
+    size_t Offset() const { return static_cast<size_t>(p_ - begin_); }
+    size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
+
+    void Need(size_t n, const char* what) {
+        if (Remaining() < n) {
+            Fail(std::string("end of stream inside ") + what + " at offset " +
+                 std::to_string(Offset()));
+        }
+    }
+
+    uint8_t U8(const char* what) {
+        Need(1, what);
+        return *p_++;
+    }
+    template <class T>
+    T Raw(const char* what) {
+        Need(sizeof(T), what);
+        T v;
+        std::memcpy(&v, p_, sizeof(T));
+        p_ += sizeof(T);
+        return v;
+    }
+    int32_t I32(const char* what) { return Raw<int32_t>(what); }
+
+    // A count that must not be negative and must fit in the remaining bytes at minBytes each.
+    int32_t Count(const char* what, size_t minBytes) {
+        const int32_t n = I32(what);
+        if (n < 0) {
+            Fail(std::string("negative count in ") + what);
+        }
+        if (static_cast<uint64_t>(n) * minBytes > Remaining()) {
+            Fail(std::string("count in ") + what + " exceeds the stream");
+        }
+        return n;
+    }
+
+    // Length-prefixed UTF-8 string; the prefix is a 7-bit varint of at most five bytes.
+    std::string String(const char* what) {
+        uint32_t len = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift == 35) {
+                Fail(std::string("over-long length prefix in ") + what);
+            }
+            const uint8_t b = U8(what);
+            len |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) {
+                break;
+            }
+        }
+        if (len > 0x7FFFFFFFu) {
+            Fail(std::string("negative string length in ") + what);
+        }
+        Need(len, what);
+        if (!IsValidUtf8(p_, len)) {
+            Fail(std::string("invalid UTF-8 in ") + what + " at offset " +
+                 std::to_string(Offset()));
+        }
+        std::string s(reinterpret_cast<const char*>(p_), len);
+        p_ += len;
+        return s;
+    }
+
+    Node* Find(int32_t id, const char* what) {
+        auto it = objects_.find(id);
+        if (it == objects_.end()) {
+            Fail(std::string(what) + " names object " + std::to_string(id) +
+                 ", which the stream does not hold");
+        }
+        return it->second;
+    }
+
+    void Register(int32_t id, Node* node) {
+        if (id == 0) {
+            Fail("object id 0");
+        }
+        if (!objects_.emplace(id, node).second) {
+            Fail("object id " + std::to_string(id) + " used twice");
+        }
+        node->id = id;
+    }
+
+    void ReadLibrary() {
+        const int32_t id = I32("a library record");
+        std::string name = String("a library name");
+        if (!libraries_.emplace(id, std::move(name)).second) {
+            Fail("library id " + std::to_string(id) + " used twice");
+        }
+    }
+
+    const std::string& Library(int32_t id) {
+        auto it = libraries_.find(id);
+        if (it == libraries_.end()) {
+            Fail("library " + std::to_string(id) + " was not declared");
+        }
+        return it->second;
+    }
+
+    PrimitiveType PrimitiveTag(const char* what) {
+        const uint8_t t = U8(what);
+        if (!IsValuePrimitive(t)) {
+            Fail("invalid primitive type " + std::to_string(t) + " in " + what);
+        }
+        return static_cast<PrimitiveType>(t);
+    }
+
+    // Smallest encoding of one primitive value, for bounding counts.
+    static size_t MinSize(PrimitiveType t) {
+        switch (t) {
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 1;
+        }
+    }
+
+    Value Primitive(PrimitiveType t) {
+        constexpr const char* what = "a primitive value";
+        switch (t) {
+        case PrimitiveType::Boolean:
+            return Value::Boolean(U8(what) != 0);
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return Value::Primitive(t, U8(what));
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return Value::Primitive(t, Raw<uint16_t>(what));
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return Value::Primitive(t, Raw<uint32_t>(what));
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+            return Value::Primitive(t, Raw<uint64_t>(what));
+        case PrimitiveType::DateTime: {
+            const uint64_t bits = Raw<uint64_t>(what);
+            if ((bits & DateTimeTicksMask) > DateTimeMaxTicks) {
+                Fail("date-time ticks out of range");
+            }
+            return Value::DateTime(bits);
+        }
+        case PrimitiveType::Char: {
+            const uint8_t c = U8(what);
+            const size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            Need(len - 1, what);
+            if (!IsValidUtf8(p_ - 1, len)) {
+                Fail("invalid UTF-8 in a char value");
+            }
+            uint32_t cp = len == 1 ? c : c & (0x7F >> len);
+            for (size_t k = 1; k < len; ++k) {
+                cp = (cp << 6) | (*p_++ & 0x3F);
+            }
+            return Value::Primitive(t, cp);
+        }
+        case PrimitiveType::Decimal: {
+            Value v = Value::Primitive(t, 0);
+            v.node = graph_->NewString(String("a decimal value"));
+            return v;
+        }
+        default:
+            Fail("invalid primitive type");
+        }
+    }
+
+    TypeSpec AdditionalInfo(BinaryType type) {
+        switch (type) {
+        case BinaryType::Primitive:
+            return TypeSpec::Primitive(PrimitiveTag("a member type"));
+        case BinaryType::PrimitiveArray:
+            return TypeSpec::PrimitiveArray(PrimitiveTag("a member type"));
+        case BinaryType::SystemClass:
+            return TypeSpec::SystemClass(String("a class name"));
+        case BinaryType::Class: {
+            std::string name = String("a class name");
+            return TypeSpec::Class(std::move(name), Library(I32("a class type")));
+        }
+        case BinaryType::String:
+        case BinaryType::Object:
+        case BinaryType::ObjectArray:
+        case BinaryType::StringArray:
+            return TypeSpec{type, PrimitiveType::Int32, {}, {}};
+        }
+        Fail("invalid binary type");
+    }
+
+    BinaryType BinaryTypeTag(const char* what) {
+        const uint8_t t = U8(what);
+        if (t > 7) {
+            Fail("invalid binary type " + std::to_string(t) + " in " + what);
+        }
+        return static_cast<BinaryType>(t);
+    }
+
+    static bool IsObjectRecord(uint8_t rt) {
+        return (rt >= Rec::ClassWithId && rt <= Rec::BinaryArray) ||
+               (rt >= Rec::ArraySinglePrimitive && rt <= Rec::ArraySingleString);
+    }
+
+    Node* ReadObject(uint8_t rt, int depth, bool inlined) {
+        switch (rt) {
+        case Rec::ClassWithId:
+        case Rec::SystemClassWithMembers:
+        case Rec::ClassWithMembers:
+        case Rec::SystemClassWithMembersAndTypes:
+        case Rec::ClassWithMembersAndTypes:
+            return ReadClass(rt, depth, inlined);
+        case Rec::BinaryObjectString: {
+            const int32_t id = I32("a string record");
+            StringObject* s = graph_->NewString(String("a string value"));
+            Register(id, s);
+            return s;
+        }
+        case Rec::ArraySinglePrimitive: {
+            const int32_t id = I32("an array record");
+            const int32_t length = I32("an array record");
+            if (length < 0) {
+                Fail("negative array length");
+            }
+            const PrimitiveType t = PrimitiveTag("an array record");
+            return ReadPrimitiveArray(id, TypeSpec::Primitive(t), ArrayShape::Single, {length}, {0},
+                                      length);
+        }
+        case Rec::ArraySingleObject:
+        case Rec::ArraySingleString: {
+            const int32_t id = I32("an array record");
+            const int32_t length = I32("an array record");
+            if (length < 0) {
+                Fail("negative array length");
+            }
+            TypeSpec type = rt == Rec::ArraySingleObject ? TypeSpec::Object() : TypeSpec::String();
+            return ReadRecordArray(id, std::move(type), ArrayShape::Single, {length}, {0}, length,
+                                   depth);
+        }
+        case Rec::BinaryArray:
+            return ReadBinaryArray(depth);
+        default:
+            Fail("record type " + std::to_string(rt) + " cannot hold an object");
+        }
+    }
+
+    Node* ReadClass(uint8_t rt, int depth, bool inlined) {
+        const int32_t id = I32("a class record");
+        std::shared_ptr<const ClassLayout> layout;
+        if (rt == Rec::ClassWithId) {
+            const int32_t metadataId = I32("a class record");
+            auto it = layouts_.find(metadataId);
+            if (it == layouts_.end()) {
+                Fail("class metadata " + std::to_string(metadataId) + " not found");
+            }
+            layout = it->second;
+        } else {
+            auto made = std::make_shared<ClassLayout>();
+            made->name = String("a class name");
+            const int32_t count = Count("a class record", 1);
+            made->memberNames.reserve(count);
+            for (int32_t i = 0; i < count; ++i) {
+                made->memberNames.push_back(String("a member name"));
+            }
+            made->hasTypes =
+                rt == Rec::SystemClassWithMembersAndTypes || rt == Rec::ClassWithMembersAndTypes;
+            if (made->hasTypes) {
+                Need(static_cast<size_t>(count), "member types");
+                std::vector<BinaryType> tags(count);
+                for (auto& tag : tags) {
+                    tag = BinaryTypeTag("member types");
+                }
+                made->memberTypes.reserve(count);
+                for (BinaryType tag : tags) {
+                    made->memberTypes.push_back(AdditionalInfo(tag));
+                }
+            }
+            if (rt == Rec::ClassWithMembers || rt == Rec::ClassWithMembersAndTypes) {
+                made->library = Library(I32("a class record"));
+            }
+            layout = made;
+            layouts_[id] = layout;
+        }
+        // Every member value takes at least one byte.
+        Need(layout->memberNames.size(), "member values");
+        ClassObject* obj = graph_->NewClass(layout, inlined);
+        Register(id, obj);
+        for (size_t i = 0; i < obj->values.size(); ++i) {
+            if (layout->hasTypes && layout->memberTypes[i].type == BinaryType::Primitive) {
+                obj->values[i] = Primitive(layout->memberTypes[i].primitive);
+            } else if (ReadSlot(&obj->values[i], depth, false) != 1) {
+                Fail("a run of nulls in a member value");
+            }
+        }
+        return obj;
+    }
+
+    Node* ReadBinaryArray(int depth) {
+        const int32_t id = I32("an array record");
+        const uint8_t shapeTag = U8("an array record");
+        if (shapeTag > 5) {
+            Fail("invalid array shape " + std::to_string(shapeTag));
+        }
+        const auto shape = static_cast<ArrayShape>(shapeTag);
+        const int32_t rank = I32("an array record");
+        if (rank < 1 || rank > 32) {
+            Fail("invalid array rank " + std::to_string(rank));
+        }
+        std::vector<int32_t> lengths(rank), lowerBounds(rank, 0);
+        int64_t total = 1;
+        for (auto& n : lengths) {
+            n = I32("array lengths");
+            if (n < 0) {
+                Fail("negative array length");
+            }
+            total *= n;
+            if (total > 0x7FFFFFFF) {
+                Fail("array too large");
+            }
+        }
+        if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
+            shape == ArrayShape::RectangularOffset) {
+            for (auto& b : lowerBounds) {
+                b = I32("array lower bounds");
+            }
+        }
+        TypeSpec type = AdditionalInfo(BinaryTypeTag("an array record"));
+        if (type.type == BinaryType::Primitive) {
+            return ReadPrimitiveArray(id, std::move(type), shape, std::move(lengths),
+                                      std::move(lowerBounds), static_cast<int32_t>(total));
+        }
+        return ReadRecordArray(id, std::move(type), shape, std::move(lengths),
+                               std::move(lowerBounds), static_cast<int32_t>(total), depth);
+    }
+
+    ArrayObject* NewArray(int32_t id, TypeSpec type, ArrayShape shape, std::vector<int32_t> lengths,
+                          std::vector<int32_t> lowerBounds, int32_t total) {
+        auto arr = std::make_unique<ArrayObject>();
+        arr->shape = shape;
+        arr->lengths = std::move(lengths);
+        arr->lowerBounds = std::move(lowerBounds);
+        arr->elementType = std::move(type);
+        arr->values.resize(static_cast<size_t>(total));
+        ArrayObject* raw = graph_->Adopt(std::move(arr));
+        Register(id, raw);
+        return raw;
+    }
+
+    Node* ReadPrimitiveArray(int32_t id, TypeSpec type, ArrayShape shape,
+                             std::vector<int32_t> lengths, std::vector<int32_t> lowerBounds,
+                             int32_t total) {
+        Need(static_cast<uint64_t>(total) * MinSize(type.primitive), "array elements");
+        const PrimitiveType t = type.primitive;
+        ArrayObject* arr =
+            NewArray(id, std::move(type), shape, std::move(lengths), std::move(lowerBounds), total);
+        for (auto& v : arr->values) {
+            v = Primitive(t);
+        }
+        return arr;
+    }
+
+    Node* ReadRecordArray(int32_t id, TypeSpec type, ArrayShape shape, std::vector<int32_t> lengths,
+                          std::vector<int32_t> lowerBounds, int32_t total, int depth) {
+        // Elements take a byte each, except runs of nulls; those may expand only so far.
+        if (static_cast<uint64_t>(total) > slotBudget_) {
+            Fail("array of " + std::to_string(total) +
+                 " elements is larger than the stream allows");
+        }
+        slotBudget_ -= static_cast<uint64_t>(total);
+        ArrayObject* arr =
+            NewArray(id, std::move(type), shape, std::move(lengths), std::move(lowerBounds), total);
+        size_t i = 0;
+        while (i < arr->values.size()) {
+            const size_t n = ReadSlot(&arr->values[i], depth, true);
+            if (n > arr->values.size() - i) {
+                Fail("a run of nulls overruns its array");
+            }
+            i += n;
+        }
+        return arr;
+    }
+
+    // Reads the record of one member value or array element into *slot and returns how many
+    // slots it covers (more than one only for a run of nulls, which elements may use).
+    size_t ReadSlot(Value* slot, int depth, bool element) {
+        for (;;) {
+            const size_t at = Offset();
+            const uint8_t rt = U8("a value");
+            switch (rt) {
+            case Rec::BinaryLibrary:
+                ReadLibrary();
+                continue;
+            case Rec::ObjectNull:
+                *slot = Value::Null();
+                return 1;
+            case Rec::ObjectNullMultiple256:
+            case Rec::ObjectNullMultiple: {
+                const int32_t n =
+                    rt == Rec::ObjectNullMultiple256 ? U8("a null run") : I32("a null run");
+                if (!element || n <= 0) {
+                    Fail("invalid run of nulls at offset " + std::to_string(at));
+                }
+                return static_cast<size_t>(n);
+            }
+            case Rec::MemberReference:
+                *slot = Value::Null();
+                fixups_.emplace_back(slot, I32("a reference"));
+                return 1;
+            case Rec::MemberPrimitiveTyped:
+                *slot = Primitive(PrimitiveTag("a typed value"));
+                return 1;
+            default:
+                if (!IsObjectRecord(rt)) {
+                    Fail("unexpected record type " + std::to_string(rt) + " at offset " +
+                         std::to_string(at));
+                }
+                if (depth + 1 > Reader::MaxDepth) {
+                    Fail("records nested too deeply");
+                }
+                *slot = Value::Of(ReadObject(rt, depth + 1, true));
+                return 1;
+            }
+        }
+    }
+
+    const uint8_t* begin_;
+    const uint8_t* p_;
+    const uint8_t* end_;
+    uint64_t slotBudget_;
+    std::unique_ptr<Graph> graph_;
+    std::unordered_map<int32_t, Node*> objects_;
+    std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+    std::unordered_map<int32_t, std::string> libraries_;
+    std::vector<std::pair<Value*, int32_t>> fixups_;
+};
+
+} // namespace
+
+ReadResult Reader::Read(std::span<const uint8_t> bytes) {
+    ReadResult result;
+    try {
+        result.graph = Parser(bytes).Run();
+    } catch (const Failure& e) {
+        result.error = e.what();
+    } catch (const std::bad_alloc&) {
+        result.error = "out of memory";
+    }
+    return result;
+}
+
+} // namespace engine::nrbf
