@@ -336,6 +336,18 @@ TEST_F(Lifecycle, SceneLoadKeepsSurvivorsAndIsDeferredInsideAFrame) {
     EXPECT_EQ(SceneManager::Find("Keep/KeepChild"), &keepChild);
     const Calls calls = Take();
     EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"one.OnDisable", "one.OnDestroy"}));
+
+    // A builder that loads another scene gets it after it returns, not in the middle.
+    SceneManager::Register("Hop", [&](Scene&) {
+        SceneManager::LoadScene("One");
+        GameObject::Create("HopRoot");
+    });
+    builds = 0;
+    ASSERT_TRUE(SceneManager::LoadScene("Hop"));
+    EXPECT_EQ(SceneManager::ActiveScene().key(), "One");
+    EXPECT_EQ(SceneManager::Find("HopRoot"), nullptr);
+    EXPECT_NE(SceneManager::Find("OneRoot"), nullptr);
+    EXPECT_EQ(builds, 1);
 }
 
 namespace {
