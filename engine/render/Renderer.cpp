@@ -153,7 +153,8 @@ void Renderer::Present() {
 void Renderer::SetTarget(Texture* target) {
     SDL_SetRenderTarget(renderer_, target ? target->sdl() : nullptr);
     onCanvas_ = target == nullptr;
-    if (onCanvas_) {
+    const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
+    if (onCanvas_ && bars) {
         const SDL_Rect clip{static_cast<int>(offset_.x), static_cast<int>(offset_.y),
                             static_cast<int>(CanvasWidth * scale_ + 0.5f),
                             static_cast<int>(CanvasHeight * scale_ + 0.5f)};
