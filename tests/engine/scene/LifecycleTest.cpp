@@ -381,6 +381,13 @@ TEST_F(Lifecycle, MonoSingletonFirstStaysLaterDestroyedBothSurvive) {
     EXPECT_EQ(Solo::Instance(), nullptr);
     Solo& s3 = GameObject::Create("Third").AddComponent<Solo>();
     EXPECT_EQ(Solo::Instance(), &s3);
+    // A copy made by Instantiate is a later instance too: its object goes.
+    GameObject& copy = Instantiate(s3.gameObject());
+    EXPECT_TRUE(copy.IsDestroying());
+    EXPECT_EQ(&copy.scene(), &SceneManager::PersistentScene());
+    Frame();
+    EXPECT_EQ(Solo::Instance(), &s3);
+    EXPECT_EQ(SceneManager::PersistentScene().rootCount(), 1);
 }
 
 TEST_F(Lifecycle, RegistryCreatesByName) {
