@@ -248,6 +248,29 @@ TEST_F(Lifecycle, TransformHierarchyAndSiblingOrder) {
     EXPECT_EQ(SceneManager::Find("A"), &a);
 }
 
+TEST_F(Lifecycle, ComponentLookupsAcrossTheTree) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& a = GameObject::Create("A", &root);
+    GameObject& b = GameObject::Create("B", &a);
+    Probe& pr = root.AddComponent<Probe>("r");
+    Probe& pb = b.AddComponent<Probe>("b");
+    Probe& pa = a.AddComponent<Probe>("a");
+    EXPECT_EQ(pa.GetComponent<Probe>(), &pa);
+    EXPECT_EQ(a.GetComponentInChildren<Probe>(), &pa);
+    std::vector<Probe*> all;
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Probe*>{&pr, &pa, &pb}));
+    a.SetActive(false);
+    all.clear();
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Probe*>{&pr}));
+    all.clear();
+    root.GetComponentsInChildren(all, true);
+    EXPECT_EQ(all.size(), 3u);
+    Destroy(pr);
+    EXPECT_EQ(root.GetComponent<Probe>(), nullptr) << "a component being destroyed is not found";
+}
+
 TEST_F(Lifecycle, ReparentUnderInactiveParentDisables) {
     GameObject& off = GameObject::Create("Off");
     off.SetActive(false);
