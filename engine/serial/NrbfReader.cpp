@@ -80,7 +80,7 @@ class Parser {
 public:
     explicit Parser(std::span<const uint8_t> bytes)
         : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()),
-          slotBudget_(8 * bytes.size() + 4096), idLimit_(bytes.size() + 1),
+          slotBudget_(bytes.size() + 65536), idLimit_(bytes.size() + 1),
           graph_(std::make_unique<Graph>()) {}
 
     std::unique_ptr<Graph> Run() {
