@@ -18,14 +18,20 @@ void Write(LogLevel level, std::string_view line) {
         g_sink(level, line);
         return;
     }
-    const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    const char* tag = level == LogLevel::Info      ? ""
+                      : level == LogLevel::Warning ? "warning: "
+                                                   : "error: ";
     std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
 }
 
 } // namespace
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::IsEnabled() { return g_enabled; }
+void Log::SetEnabled(bool enabled) {
+    g_enabled = enabled;
+}
+bool Log::IsEnabled() {
+    return g_enabled;
+}
 
 void Log::Info(std::string_view line) {
     if (g_enabled) {
@@ -39,7 +45,9 @@ void Log::Warning(std::string_view line) {
     }
 }
 
-void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Log::Error(std::string_view line) {
+    Write(LogLevel::Error, line);
+}
 
 void Log::SetSink(Sink sink) {
     std::lock_guard lock(g_mutex);

@@ -1,5 +1,6 @@
-// The main-thread queue: two buffers swapped under the lock, so a drain never holds it while working
-// and, once both buffers have grown, posting and draining allocate only what the work captures.
+// The main-thread queue: two buffers swapped under the lock, so a drain never holds it while
+// working and, once both buffers have grown, posting and draining allocate only what the work
+// captures.
 #include "engine/base/MainThreadQueue.h"
 
 namespace engine {

@@ -26,7 +26,11 @@ const std::filesystem::path& Paths::DataDir() {
     return g_dataDir;
 }
 
-void Paths::SetAssetsDir(std::filesystem::path dir) { g_assetsDir = std::move(dir); }
-const std::filesystem::path& Paths::AssetsDir() { return g_assetsDir; }
+void Paths::SetAssetsDir(std::filesystem::path dir) {
+    g_assetsDir = std::move(dir);
+}
+const std::filesystem::path& Paths::AssetsDir() {
+    return g_assetsDir;
+}
 
 } // namespace engine

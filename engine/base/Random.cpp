@@ -12,7 +12,8 @@ void Random::InitState(uint32_t seed) {
     // Spread the seed over the state with the usual multiplier so nearby seeds diverge.
     g_state[0] = seed;
     for (int i = 1; i < 4; ++i) {
-        g_state[i] = 1812433253u * (g_state[i - 1] ^ (g_state[i - 1] >> 30)) + static_cast<uint32_t>(i);
+        g_state[i] =
+            1812433253u * (g_state[i - 1] ^ (g_state[i - 1] >> 30)) + static_cast<uint32_t>(i);
     }
     if ((g_state[0] | g_state[1] | g_state[2] | g_state[3]) == 0) {
         g_state[0] = 1; // the all-zero state would repeat forever
@@ -36,8 +37,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(Next() % span));
 }
 
-float Random::Value() { return static_cast<float>(Next() / 4294967295.0); }
+float Random::Value() {
+    return static_cast<float>(Next() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 } // namespace engine

@@ -12,12 +12,22 @@ int64_t g_frames = 0;
 
 } // namespace
 
-float Time::time() { return static_cast<float>(g_time); }
-float Time::deltaTime() { return g_delta; }
-int64_t Time::frameCount() { return g_frames; }
+float Time::time() {
+    return static_cast<float>(g_time);
+}
+float Time::deltaTime() {
+    return g_delta;
+}
+int64_t Time::frameCount() {
+    return g_frames;
+}
 
-void Time::SetFixedStep(float seconds) { g_fixedStep = seconds > 0.0f ? seconds : 0.0f; }
-float Time::FixedStep() { return g_fixedStep; }
+void Time::SetFixedStep(float seconds) {
+    g_fixedStep = seconds > 0.0f ? seconds : 0.0f;
+}
+float Time::FixedStep() {
+    return g_fixedStep;
+}
 
 void Time::BeginFrame(double realSeconds) {
     const double dt = g_fixedStep > 0.0f ? g_fixedStep : (realSeconds > 0.0 ? realSeconds : 0.0);

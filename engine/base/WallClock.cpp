@@ -29,7 +29,8 @@ int64_t SystemOffsetAt(int64_t unixSeconds) {
 
 DateTime WallClock::UtcNow() {
     std::lock_guard lock(g_mutex);
-    return DateTime::FromUnixMilliseconds(g_frozen ? g_frozenMs : SystemUnixMs(), DateTimeKind::Utc);
+    return DateTime::FromUnixMilliseconds(g_frozen ? g_frozenMs : SystemUnixMs(),
+                                          DateTimeKind::Utc);
 }
 
 int64_t WallClock::UtcOffsetSeconds() {
@@ -37,7 +38,9 @@ int64_t WallClock::UtcOffsetSeconds() {
     return g_frozen ? g_frozenOffset : SystemOffsetAt(SystemUnixMs() / 1000);
 }
 
-DateTime WallClock::Now() { return ToLocal(UtcNow()); }
+DateTime WallClock::Now() {
+    return ToLocal(UtcNow());
+}
 
 DateTime WallClock::ToLocal(DateTime utc) {
     if (utc.kind == DateTimeKind::Local) {

@@ -2,9 +2,9 @@
 // this one to play days forward or turn the clock back.
 #pragma once
 
-#include <cstdint>
-
 #include "engine/base/DateTime.h"
+
+#include <cstdint>
 
 namespace engine {
 

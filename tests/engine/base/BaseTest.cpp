@@ -1,14 +1,13 @@
 // The clock, the wall clock, the random source and the main-thread queue.
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-#include <vector>
-
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -53,9 +52,11 @@ TEST(Random, FloatRangeStaysInsideBothBounds) {
 TEST(Random, SameSeedSameStream) {
     std::vector<int> a, b;
     Random::InitState(42);
-    for (int i = 0; i < 20; ++i) a.push_back(Random::Range(0, 1000000));
+    for (int i = 0; i < 20; ++i)
+        a.push_back(Random::Range(0, 1000000));
     Random::InitState(42);
-    for (int i = 0; i < 20; ++i) b.push_back(Random::Range(0, 1000000));
+    for (int i = 0; i < 20; ++i)
+        b.push_back(Random::Range(0, 1000000));
     EXPECT_EQ(a, b);
 }
 
@@ -86,7 +87,8 @@ TEST(MainThreadQueue, WorkFromOtherThreadsRunsAtDrainInOrder) {
     EXPECT_TRUE(ran.empty());
     MainThreadQueue::Drain();
     ASSERT_EQ(ran.size(), 100u);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[i], i);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ran[i], i);
 }
 
 TEST(MainThreadQueue, WorkPostedDuringDrainWaitsForNextFrame) {

@@ -1,0 +1,132 @@
+#include "game/core/GameConfig.h"
+
+#include "game/core/ConfigJson.h"
+
+namespace {
+
+// Everything the document fills, so that a load can build it aside and swap it in whole.
+struct Tables {
+    std::vector<LevelConfig> levelTable;
+    std::vector<RoleTextTable> roleTextTable;
+    GlobalConfig globalConfig;
+    ConfigDictionary<RoleMusic> roleMusic;
+    ConfigDictionary<Role> role;
+    ConfigDictionary<SkillConfig> skillTable;
+    ConfigDictionary<EnhancementConfig> enhancementTable;
+    ConfigDictionary<CoinConfig> coinTable;
+    ConfigDictionary<GuideConfig> guideTable;
+    ConfigDictionary<GiftConfig> giftTable;
+    BossConfig bossConfig;
+    std::vector<int32_t> giftIds;
+    ConfigDictionary<AchieveConfigs> achieveTable;
+};
+
+template <class Visitor>
+void Fields(Visitor&& v, Tables& t) {
+    v("levelTable", t.levelTable);
+    v("roleTextTable", t.roleTextTable);
+    v("globalConfig", t.globalConfig);
+    v("roleMusic", t.roleMusic);
+    v("role", t.role);
+    v("skillTable", t.skillTable);
+    v("enhancementTable", t.enhancementTable);
+    v("coinTable", t.coinTable);
+    v("guideTable", t.guideTable);
+    v("giftTable", t.giftTable);
+    v("bossConfig", t.bossConfig);
+    v("giftIds", t.giftIds);
+    v("achieveTable", t.achieveTable);
+}
+
+void Install(Tables&& t) {
+    GameConfig::levelTable = std::move(t.levelTable);
+    GameConfig::roleTextTable = std::move(t.roleTextTable);
+    GameConfig::globalConfig = std::move(t.globalConfig);
+    GameConfig::roleMusic = std::move(t.roleMusic);
+    GameConfig::role = std::move(t.role);
+    GameConfig::skillTable = std::move(t.skillTable);
+    GameConfig::enhancementTable = std::move(t.enhancementTable);
+    GameConfig::coinTable = std::move(t.coinTable);
+    GameConfig::guideTable = std::move(t.guideTable);
+    GameConfig::giftTable = std::move(t.giftTable);
+    GameConfig::bossConfig = std::move(t.bossConfig);
+    GameConfig::giftIds = std::move(t.giftIds);
+    GameConfig::achieveTable = std::move(t.achieveTable);
+}
+
+} // namespace
+
+ConfigLoadResult GameConfig::LoadConfig() {
+    return LoadConfig(DefaultConfigSource());
+}
+
+ConfigLoadResult GameConfig::LoadConfig(const ConfigTextSource& source) {
+    std::optional<std::string> text = source ? source(kAssetKey) : std::nullopt;
+    if (!text) {
+        return ConfigLoadResult::Failure(std::string(kAssetKey) + ": the document is missing");
+    }
+    return LoadFromText(*text);
+}
+
+ConfigLoadResult GameConfig::LoadFromText(std::string_view text) {
+    nlohmann::json document;
+    std::string error;
+    if (!config_json::ParseDocument(kAssetKey, text, document, error)) {
+        return ConfigLoadResult::Failure(std::move(error));
+    }
+    Tables tables;
+    config_json::Reader reader;
+    reader.Read(document, tables);
+    if (reader.Failed()) {
+        return ConfigLoadResult::Failure(std::string(kAssetKey) + ": " + reader.Error());
+    }
+    Install(std::move(tables));
+    return ConfigLoadResult::Success();
+}
+
+void GameConfig::Clear() {
+    Install(Tables{});
+}
+
+const LevelConfig* GameConfig::FindLevel(int32_t level) {
+    if (level < 1 || static_cast<size_t>(level) > levelTable.size()) {
+        return nullptr;
+    }
+    return &levelTable[static_cast<size_t>(level) - 1];
+}
+
+const Role* GameConfig::FindRole(int32_t roleId) {
+    return Find(role, std::to_string(roleId));
+}
+
+const SkillConfig* GameConfig::FindSkill(int32_t skill, int32_t level) {
+    return Find(skillTable, std::to_string(int64_t{skill} * 1000 + level));
+}
+
+const EnhancementConfig* GameConfig::FindEnhancement(int32_t itemId) {
+    return Find(enhancementTable, std::to_string(itemId));
+}
+
+const CoinConfig* GameConfig::FindCoin(int32_t index) {
+    return Find(coinTable, std::to_string(index));
+}
+
+const CoinConfig* GameConfig::FindAdRewardCoin() {
+    return coinTable.empty() ? nullptr : FindCoin(static_cast<int32_t>(coinTable.size()) - 1);
+}
+
+const GuideConfig* GameConfig::FindGuide(int32_t guideId, int32_t step) {
+    return Find(guideTable, std::to_string(int64_t{guideId} * 1000 + step));
+}
+
+const GiftConfig* GameConfig::FindGift(int32_t giftId) {
+    return Find(giftTable, std::to_string(giftId));
+}
+
+const AchieveConfigs* GameConfig::FindAchieve(int32_t achieveId) {
+    return Find(achieveTable, std::to_string(achieveId));
+}
+
+const RoleMusic* GameConfig::FindRoleMusic(std::string_view womanName) {
+    return Find(roleMusic, womanName);
+}

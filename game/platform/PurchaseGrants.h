@@ -1,0 +1,16 @@
+// What the purchase dispatch grants through: the game manager's role operations, the gift packs
+// and the player's red-dot index. The game-scene start supplies the implementation over GameMgr.
+#pragma once
+
+#include <string>
+
+class PurchaseGrants {
+public:
+    virtual ~PurchaseGrants() = default;
+    virtual void AddTeaseValue(int roleId, int amount) = 0;
+    virtual void RefreshFigure(int roleId) = 0;
+    virtual void UnlockDoubleModel(int roleId, int type) = 0;
+    virtual void BuyGift(const std::string& productId) = 0;
+    virtual int GetRedDotId() const = 0;
+    virtual void SetRedDotId(int redDotId) = 0;
+};
