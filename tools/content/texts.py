@@ -237,8 +237,8 @@ GUIDE_TEXTS = {
            "Ещё подруга! Поддержи всех.", "Mais uma amiga! Torça por todas."),
     6001: ("你征服了整个世界！", "You conquered the whole world!", "你征服了整個世界！", "世界をぜんぶせいふくしたよ！",
            "Ты покорил весь мир!", "Você conquistou o mundo inteiro!"),
-    6002: ("Poppy加入了队伍！继续为大家加油吧。", "Poppy joined the team! Keep cheering!", "Poppy加入了隊伍！繼續為大家加油吧。",
-           "Poppyがなかまに！これからも応援してね。", "Poppy с нами! Продолжай поддерживать!", "Poppy entrou no time! Continue torcendo!"),
+    6002: ("领取奖励，Poppy就会加入队伍！", "Collect the reward: Poppy joins you!", "領取獎勵，Poppy就會加入隊伍！",
+           "ごほうびを受け取ると、Poppyがなかまに！", "Забери награду — и Poppy с тобой!", "Pegue a recompensa: Poppy entra no time!"),
 }
 
 # The localization table: term -> texts. Named parameters are written {name}; inline sprites
@@ -263,10 +263,10 @@ TERMS = {
     "Share Reward": ("分享奖励", "Share Reward", "分享獎勵", "シェアボーナス", "Награда за репост", "Recompensa por Compartilhar"),
     "Share Reward text": ("分享给朋友，再领一次奖励！", "Share with friends to claim it again!", "分享給朋友，再領一次獎勵！",
                           "友だちにシェアしてもう一度受け取ろう！", "Поделись с друзьями и получи ещё раз!", "Compartilhe e ganhe de novo!"),
-    "AD birthrate": ("看广告，60秒产出翻倍", "Watch an ad: faster output for 60 s", "看廣告，60秒產出翻倍",
-                     "広告で60秒生産アップ", "Реклама: 60 с ускорения", "Anúncio: produção extra por 60 s"),
-    "LevelLockTip1": ("在商店解锁战斗后就能进攻", "Unlock battles to attack", "在商店解鎖戰鬥後就能進攻", "バトルを解放すると攻撃できる",
-                      "Открой битвы, чтобы атаковать", "Libere as batalhas para atacar"),
+    "AD birthrate": ("看广告，60秒产出翻倍", "Watch an ad: 2× output for 60 s", "看廣告，60秒產出翻倍",
+                     "広告を見ると60秒間生産2倍", "Реклама: приток ×2 на 60 с", "Anúncio: produção 2× por 60 s"),
+    "LevelLockTip1": ("再多召集一些伙伴就能进攻", "Gather more followers to attack", "再多召集一些夥伴就能進攻",
+                      "なかまをもっと集めると攻撃できる", "Собери больше друзей для атаки", "Reúna mais seguidores para atacar"),
     "LevelLockTip2": ("先征服上一片大陆", "Conquer the previous land first", "先征服上一片大陸", "前の大陸を先にせいふくしよう",
                       "Сначала покори прошлую землю", "Conquiste a terra anterior primeiro"),
     "rewardTip1": ("奖励金币", "Coin reward", "獎勵金幣", "コインのごほうび", "Награда монетами", "Recompensa em moedas"),
