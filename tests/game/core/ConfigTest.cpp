@@ -111,6 +111,8 @@ TEST_F(ConfigTest, MalformedDocumentsFailWithTheirPositionAndChangeNothing) {
         {R"({"globalConfig": {"isShield": 1}})", {"/globalConfig/isShield", "boolean"}},
         {R"({"globalConfig": {"critRate": "high"}})", {"/globalConfig/critRate", "number"}},
         {R"({"levelTable": [{"needSonCount": 9223372036854775808}]})", {"needSonCount", "64-bit"}},
+        {R"({"globalConfig": {"critDamage": 1e300}})",
+         {"/globalConfig/critDamage", "32-bit float"}},
     };
     for (const auto& c : cases) {
         auto result = GameConfig::LoadFromText(c.text);
