@@ -1,7 +1,10 @@
 // Loading of the two configuration documents and the per-language text selectors.
+#include "engine/assets/Assets.h"
+#include "engine/base/Paths.h"
 #include "game/core/ConfigText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/SdkConfig.h"
+#include "game/platform/ResourceMgr.h"
 
 #include <array>
 #include <filesystem>
@@ -178,6 +181,21 @@ TEST_F(ConfigTest, TheShippedDocumentsLoadThroughTheDefaultSource) {
     EXPECT_TRUE(game.ok) << game.error;
     auto sdk = SdkConfig::LoadConfig(source);
     EXPECT_TRUE(sdk.ok) << sdk.error;
+}
+
+TEST_F(ConfigTest, TheShippedDocumentsLoadThroughTheResourceManager) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    engine::Assets::Reload();
+    engine::AssetLoaders::RegisterBuiltIn();
+    ResourceMgr::ResetInstance();
+    auto game = GameConfig::LoadConfig(ResourceConfigSource());
+    EXPECT_TRUE(game.ok) << game.error;
+    EXPECT_EQ(GameConfig::levelTable.size(), 50u);
+    auto sdk = SdkConfig::LoadConfig(ResourceConfigSource());
+    EXPECT_TRUE(sdk.ok) << sdk.error;
+    auto missing = ResourceConfigSource()("NoSuchDocument");
+    EXPECT_FALSE(missing.has_value());
+    ResourceMgr::ResetInstance();
 }
 
 TEST_F(ConfigTest, SdkValuesAndPlacementsFollowTheAdPlatform) {
