@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 #include <vorbis/vorbisenc.h>
@@ -498,10 +499,30 @@ int main(int argc, char** argv) {
                              [=] { return Tease(room, woman, fast); }});
         }
     }
+    // Role voices, named as the game configuration's roleMusic table names them ("common" once
+    // the role is teased enough, "special" otherwise), one voice per role.
+    const fs::path config = fs::path(argv[1]) / "config" / "GameConfig.json";
+    std::ifstream configFile(config);
+    const auto j = nlohmann::json::parse(configFile, nullptr, false);
+    if (!j.is_object() || !j.contains("role") || !j.contains("roleMusic")) {
+        std::fprintf(stderr, "no role or roleMusic table in %s\n", config.c_str());
+        return 1;
+    }
     for (int role = 1; role <= 11; ++role) {
         const std::string id = std::to_string(100 + role);
-        clips.push_back({"music/voice" + id + "common", [role] { return RoleVoice(role, false); }});
-        clips.push_back({"music/voice" + id + "special", [role] { return RoleVoice(role, true); }});
+        const auto& r = j["role"].value(id, nlohmann::json::object());
+        const auto& music =
+            j["roleMusic"].value(r.value("womanName", ""), nlohmann::json::object());
+        for (const char* kind : {"common", "special"}) {
+            const std::string name = music.value(kind, "");
+            if (name.empty() || name.find_first_of("/\\.") != std::string::npos) {
+                std::fprintf(stderr, "role %s: no usable %s voice name\n", id.c_str(), kind);
+                return 1;
+            }
+            const bool special = std::string(kind) == "special";
+            clips.push_back(
+                {"music/" + name, [role, special] { return RoleVoice(role, special); }});
+        }
     }
 
     int serial = 1;

@@ -41,11 +41,8 @@ protected:
         ResourceMgr::ResetInstance();
         GameMgr::ResetForTests();
         GameConfig::Clear();
-        Role ava;
-        ava.id = 101;
-        ava.womanName = "Ava";
-        GameConfig::role["101"] = ava;
-        GameConfig::roleMusic["Ava"] = RoleMusic{"Ava", "voice101common", "voice101special"};
+        // The shipped configuration: its role voices must name shipped clips.
+        ASSERT_TRUE(GameConfig::LoadConfig());
         GameMgr::instance().SetGameData(gameData_);
         Random::InitState(12345);
         manager_ = &GameObject::Create("AudioManager").AddComponent<AudioManager>();
@@ -59,7 +56,7 @@ protected:
         ResourceMgr::ResetInstance();
     }
 
-    girl& Ava() { return *(*GameMgr::instance().playerVo()->girls)[0]; }
+    girl& First() { return *(*GameMgr::instance().playerVo()->girls)[0]; }
 
     GameData gameData_;
     AudioManager* manager_ = nullptr;
@@ -116,18 +113,20 @@ TEST_F(AudioManagerTest, EffectRequestedWhileOneSoundsIsNotHeard) {
 }
 
 TEST_F(AudioManagerTest, RoleVoiceByTeaseValueAndRestrictedMode) {
+    const RoleMusic* music = GameConfig::FindRoleMusic(GameConfig::FindRole(101)->womanName);
+    ASSERT_TRUE(music);
+    const std::string common = music->common, special = music->special;
     struct Case {
         int tease;
         bool shield;
-        const char* voice;
+        const std::string& voice;
     };
     const Case cases[] = {
-        {19, false, "voice101special"}, {20, false, "voice101common"},
-        {20, true, "voice101special"},  {0, false, "voice101special"},
-        {35, false, "voice101common"},  {-1, true, "voice101special"},
+        {19, false, special}, {20, false, common}, {20, true, special},
+        {0, false, special},  {35, false, common}, {-1, true, special},
     };
     for (const Case& c : cases) {
-        Ava().value = c.tease;
+        First().value = c.tease;
         GameConfig::globalConfig.isShield = c.shield;
         manager_->StopSound();
         manager_->FigureCommonMusic(101);
@@ -136,10 +135,24 @@ TEST_F(AudioManagerTest, RoleVoiceByTeaseValueAndRestrictedMode) {
         EXPECT_EQ(manager_->sFXPlayer->clip->name(), std::string("Music/") + c.voice);
         EXPECT_TRUE(manager_->sFXPlayer->isPlaying());
     }
-    // A role without configuration changes nothing.
+    // A role id without configuration changes nothing.
     const std::string last = manager_->path;
-    manager_->FigureCommonMusic(105);
+    manager_->FigureCommonMusic(150);
     EXPECT_EQ(manager_->path, last);
+}
+
+TEST_F(AudioManagerTest, EveryRoleHasBothVoices) {
+    auto& girls = *GameMgr::instance().playerVo()->girls;
+    for (int id = 101; id <= 111; ++id) {
+        for (int tease : {0, 20}) {
+            girls[size_t(id - 101)]->value = tease;
+            manager_->StopSound();
+            manager_->FigureCommonMusic(id);
+            ASSERT_TRUE(manager_->sFXPlayer->clip) << id << " at " << tease;
+            EXPECT_EQ(manager_->sFXPlayer->clip->name(), "Music/" + manager_->path);
+            EXPECT_GT(manager_->sFXPlayer->clip->length(), 0.2f);
+        }
+    }
 }
 
 TEST_F(AudioManagerTest, TeaseSoundsPickManOrWomanAndFastOnesSetThePitch) {
