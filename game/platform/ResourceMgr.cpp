@@ -21,7 +21,7 @@ void ResourceMgr::ResetInstance() {
     Slot().reset();
 }
 
-engine::AssetBundle* ResourceMgr::OpenBundle(const std::string& assetBundlePath) {
+engine::AssetBundle* ResourceMgr::OpenBundle(std::string_view assetBundlePath) {
     if (auto it = assetBundleCache.find(assetBundlePath); it != assetBundleCache.end()) {
         return it->second.get();
     }
@@ -30,7 +30,7 @@ engine::AssetBundle* ResourceMgr::OpenBundle(const std::string& assetBundlePath)
         return nullptr;
     }
     engine::AssetBundle* raw = bundle.get();
-    assetBundleCache[assetBundlePath] = std::move(bundle);
+    assetBundleCache[std::string(assetBundlePath)] = std::move(bundle);
     return raw;
 }
 

@@ -1,7 +1,7 @@
 // The one place the game loads assets through: by address, by resources-folder path, or by name
 // from an asset bundle. Every loaded object is cached under the string it was loaded by, so a
-// second request returns the same object without loading again. Loads are synchronous; a failed
-// load logs, returns nothing and caches nothing. Main thread only.
+// second request returns the same object without loading again (a lookup that allocates nothing).
+// Loads are synchronous; a failed load logs, returns nothing and caches nothing. Main thread only.
 #pragma once
 
 #include "engine/assets/AssetBundle.h"
@@ -43,7 +43,7 @@ public:
     BundleObjectLoader bundleObjectLoader;
 
     template <class T>
-    std::shared_ptr<T> LoadResourceFromAddressables(const std::string& address) {
+    std::shared_ptr<T> LoadResourceFromAddressables(std::string_view address) {
         if (auto cached = FromCache<T>(address)) {
             return cached;
         }
@@ -52,36 +52,35 @@ public:
             engine::Log::Warning("not this resource");
             return nullptr;
         }
-        AddShared(address, loaded);
+        AddShared(std::string(address), loaded);
         return loaded;
     }
 
     template <class T>
-    std::shared_ptr<T> LoadResourceFromResources(const std::string& path) {
+    std::shared_ptr<T> LoadResourceFromResources(std::string_view path) {
         if (auto cached = FromCache<T>(path)) {
             return cached;
         }
         auto loaded = engine::Assets::LoadResource<T>(path);
         if (!loaded) {
-            engine::Log::Error("Resource not found: " + path);
+            engine::Log::Error("Resource not found: " + std::string(path));
             return nullptr;
         }
-        AddShared(path, loaded);
+        AddShared(std::string(path), loaded);
         return loaded;
     }
 
     // The component T on the named scene-object asset of the bundle. The object belongs to the
     // bundle's loader; the pointer reads as nothing here once it has been destroyed.
     template <class T>
-    T* LoadResourceFromAssetBundle(const std::string& assetBundlePath,
-                                   const std::string& assetName) {
+    T* LoadResourceFromAssetBundle(std::string_view assetBundlePath, std::string_view assetName) {
         static_assert(std::is_base_of_v<engine::Component, T>, "bundles hand out components");
         if (auto cached = FromCache<T>(assetName)) {
             return cached.get();
         }
         engine::AssetBundle* bundle = OpenBundle(assetBundlePath);
         if (bundle == nullptr) {
-            engine::Log::Error("Failed to load AssetBundle: " + assetBundlePath);
+            engine::Log::Error("Failed to load AssetBundle: " + std::string(assetBundlePath));
             return nullptr;
         }
         T* component = nullptr;
@@ -91,7 +90,8 @@ public:
             }
         }
         if (component == nullptr) {
-            engine::Log::Error("Failed to load resource from AssetBundle: " + assetName);
+            engine::Log::Error("Failed to load resource from AssetBundle: " +
+                               std::string(assetName));
             return nullptr;
         }
         engine::Handle<T> handle(component);
@@ -100,7 +100,7 @@ public:
         entry.type = typeid(T);
         entry.alive = [handle] { return handle.Get() != nullptr && !handle->IsDestroying(); };
         entry.unload = [] {};
-        resourceCache[assetName] = std::move(entry);
+        resourceCache[std::string(assetName)] = std::move(entry);
         return component;
     }
 
@@ -158,5 +158,5 @@ private:
         resourceCache[key] = std::move(entry);
     }
 
-    engine::AssetBundle* OpenBundle(const std::string& assetBundlePath);
+    engine::AssetBundle* OpenBundle(std::string_view assetBundlePath);
 };
