@@ -380,6 +380,8 @@ Buffer Skill(int id) {
     Buffer sweep = Tone(waves[(id - 1) % 6], base, base * 2.5, 0.45, 0.02, 0.25, 0.4, 7 + id);
     Buffer sparkle = Burst(uint32_t(40 + id), 0.45, 0.15, 0.9, true);
     Mix(sweep, sparkle, 0, 0.15f);
+    // A bright sweep rings past its peak once encoded: give it more headroom.
+    Normalize(sweep, 0.7f);
     return sweep;
 }
 
@@ -528,8 +530,8 @@ int main(int argc, char** argv) {
     int serial = 1;
     for (const Clip& c : clips) {
         Buffer pcm = c.make();
-        if (c.path.rfind("background/", 0) != 0) {
-            Normalize(pcm, 0.85f);
+        if (c.path.rfind("background/", 0) != 0 && c.path.rfind("cut/skill", 0) != 0) {
+            Normalize(pcm, 0.8f); // headroom: the encoder overshoots a little
         }
         const fs::path file = root / (c.path + ".ogg");
         fs::create_directories(file.parent_path());
