@@ -42,7 +42,7 @@ protected:
         GameMgr::ResetForTests();
         GameConfig::Clear();
         // The shipped configuration: its role voices must name shipped clips.
-        ASSERT_TRUE(GameConfig::LoadConfig());
+        ASSERT_TRUE(GameConfig::LoadConfig(ResourceMgr::ConfigSource()));
         GameMgr::instance().SetGameData(gameData_);
         Random::InitState(12345);
         manager_ = &GameObject::Create("AudioManager").AddComponent<AudioManager>();
