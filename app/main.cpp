@@ -4,6 +4,7 @@
 #include "engine/base/Paths.h"
 #include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/ArchiveTool.h"
 
 #include <cstdio>
 #include <string_view>
@@ -13,13 +14,13 @@ namespace {
 
 struct SubCommand {
     std::string_view name;
-    int (*run)(int argc, char** argv); // receives the whole command line
+    int (*run)(int argc, char** argv); // argv[0] is the tool name
 };
 
 // Tools reached as `game <name> ...`; one line each.
 const std::vector<SubCommand>& SubCommands() {
     static const std::vector<SubCommand> tools = {
-        // {"archive", RunArchiveTool},
+        {"archive", RunArchiveTool},
     };
     return tools;
 }
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         for (const SubCommand& tool : SubCommands()) {
             if (tool.name == argv[1]) {
-                return tool.run(argc, argv);
+                return tool.run(argc - 1, argv + 1); // argv[0] becomes the tool name
             }
         }
     }
