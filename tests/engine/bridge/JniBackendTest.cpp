@@ -27,19 +27,19 @@ using namespace engine;
 
 namespace {
 
-JavaVM* g_vm = nullptr;
-
-// Compiles the bridge's Java helpers and the test classes, then starts one VM for the process.
-class JvmEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override {
+// Compiles the bridge's Java helpers and the test classes and starts one VM for the process, on
+// first use (test processes that run no JNI test start none).
+JavaVM* Vm() {
+    static JavaVM* vm = [] {
         const auto dir =
             std::filesystem::temp_directory_path() / ("bridge_jni_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         const std::string command =
             "javac -nowarn -d '" + dir.string() + "' $(find '" GAME_BRIDGE_JAVA_DIR "' '" +
             std::string(GAME_SOURCE_DIR) + "/tests/engine/bridge/java' -name '*.java')";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        if (std::system(command.c_str()) != 0) {
+            return static_cast<JavaVM*>(nullptr);
+        }
         std::string classPath = "-Djava.class.path=" + dir.string();
         JavaVMOption options[] = {{classPath.data(), nullptr},
                                   {const_cast<char*>("-Xrs"), nullptr},
@@ -48,20 +48,23 @@ public:
         args.version = JNI_VERSION_1_8;
         args.nOptions = 3;
         args.options = options;
+        JavaVM* made = nullptr;
         JNIEnv* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
-        ASSERT_NE(JniBackend::Create(g_vm, nullptr), nullptr);
-        dir_ = dir;
-    }
-    // The VM loads classes lazily, so the folder stays until the tests are done.
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-private:
-    std::filesystem::path dir_;
-};
-
-[[maybe_unused]] auto* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+        if (JNI_CreateJavaVM(&made, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+            return static_cast<JavaVM*>(nullptr);
+        }
+        // The VM has read what it needs at start; classes load lazily, so the folder goes at exit.
+        static const struct Cleanup {
+            std::filesystem::path dir;
+            ~Cleanup() {
+                std::error_code ec;
+                std::filesystem::remove_all(dir, ec);
+            }
+        } cleanup{dir};
+        return made;
+    }();
+    return vm;
+}
 
 class RecordingProxy final : public JavaProxy {
 public:
@@ -80,8 +83,10 @@ protected:
 class JniBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(g_vm, nullptr);
-        JavaBridge::SetBackend(JniBackend::Create(g_vm, nullptr));
+        ASSERT_NE(Vm(), nullptr) << "javac or the VM failed";
+        auto backend = JniBackend::Create(Vm(), nullptr);
+        ASSERT_NE(backend, nullptr);
+        JavaBridge::SetBackend(backend);
         MainThreadQueue::Clear();
         Log::SetSink([this](LogLevel level, std::string_view line) {
             if (level == LogLevel::Error) {
