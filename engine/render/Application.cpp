@@ -1,0 +1,170 @@
+// Application: set-up, the frame, pacing and shutdown.
+#include "engine/render/Application.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Paths.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
+#include "engine/base/WallClock.h"
+#include "engine/render/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/WorldText.h"
+#include "engine/scene/SceneManager.h"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Application* g_current = nullptr;
+// A frame after a long stall (debugger, dragged window) counts as at most this long.
+constexpr double MaxFrameSeconds = 1.0 / 3.0;
+
+} // namespace
+
+Application* Application::Current() {
+    return g_current;
+}
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+    g_current = this;
+}
+
+Application::~Application() {
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+    renderer_.reset();
+    if (sdlStarted_) {
+        SDL_Quit();
+    }
+}
+
+bool Application::Init() {
+    // Timers and events are enough headless; the window backend starts video itself.
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Application: cannot start SDL: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    if (options_.dataDir.empty()) {
+        if (char* pref = SDL_GetPrefPath("SonsIdle", "SonsIdle")) {
+            options_.dataDir = pref;
+            SDL_free(pref);
+        } else {
+            options_.dataDir = "data";
+        }
+    }
+    Paths::SetDataDir(options_.dataDir);
+    Time::Reset();
+    Time::SetFixedStep(options_.fixedDt > 0.0f ? options_.fixedDt : 0.0f);
+    Random::InitState(options_.seed ? *options_.seed
+                                    : static_cast<uint32_t>(WallClock::UtcNow().ticks));
+    Input::Reset();
+    renderer_ = options_.headless
+                    ? Renderer::CreateHeadless()
+                    : Renderer::CreateWindow(options_.title.c_str(), options_.windowWidth,
+                                             options_.windowHeight);
+    if (!renderer_) {
+        return false;
+    }
+    if (!options_.frames && options_.headless) {
+        options_.frames = 1;
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void Application::AddFrameHook(std::function<void(Application&)> hook) {
+    hooks_.push_back(std::move(hook));
+}
+
+void Application::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!paused_) {
+                paused_ = true;
+                SceneManager::NotifyPause(true);
+            }
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (paused_) {
+                paused_ = false;
+                SceneManager::NotifyPause(false);
+            }
+            break;
+        default:
+            Input::HandleEvent(e, *renderer_);
+            break;
+        }
+    }
+}
+
+bool Application::Frame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double real = static_cast<double>(now - lastCounter_) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    Time::BeginFrame(std::min(real, MaxFrameSeconds));
+    MainThreadQueue::Drain();
+    Input::BeginFrame();
+    PollEvents();
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        hooks_[i](*this);
+    }
+    SceneManager::Update();
+    SceneManager::LateUpdate();
+    SceneManager::EndFrame();
+    renderer_->BeginFrame(options_.canvasColor);
+    RenderSystem::Render(*renderer_);
+    renderer_->Present();
+    ++framesRun_;
+
+    if (!options_.headless && options_.targetFps > 0) {
+        // Vsync usually paces the frame already; this caps faster displays and covers
+        // renderers without vsync, sleeping instead of spinning.
+        const double target = 1.0 / options_.targetFps;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < target - 0.001) {
+            SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+        }
+    }
+    return !quit_;
+}
+
+int Application::Run() {
+    if (!renderer_ && !Init()) {
+        return 1;
+    }
+    const int64_t limit = options_.frames.value_or(-1);
+    while (!quit_ && (limit < 0 || framesRun_ < limit)) {
+        Frame();
+    }
+    int code = 0;
+    if (!options_.screenshot.empty()) {
+        // The last frame was presented; the headless surface (and a window's back buffer right
+        // after a frame) still holds it, but draw it again so the read never depends on it.
+        renderer_->BeginFrame(options_.canvasColor);
+        RenderSystem::Render(*renderer_);
+        if (renderer_->SaveScreenshot(options_.screenshot)) {
+            Log::Info("screenshot written to " + options_.screenshot.string());
+        } else {
+            code = 1;
+        }
+    }
+    SceneManager::NotifyQuit();
+    SceneManager::Shutdown();
+    WorldText::CloseFonts();
+    return code;
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+// The application loop shared by the program and the tests: sets up the renderer (window or
+// headless), the clocks and the random seed, then runs frames:
+//   Time::BeginFrame, MainThreadQueue::Drain, input, frame hooks, scene Update/LateUpdate,
+//   deferred destroys (and scene loads), drawing, present, frame pacing.
+// Pause and resume (SDL_APP_WILLENTERBACKGROUND / SDL_APP_DIDENTERFOREGROUND) and quit reach the
+// components through SceneManager::NotifyPause / NotifyQuit.
+#pragma once
+
+#include "engine/base/Math.h"
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ApplicationOptions {
+    bool headless = false;
+    // Empty: SDL_GetPrefPath of the game (headless runs too, so pass one in tests).
+    std::filesystem::path dataDir;
+    std::optional<uint32_t> seed; // none: seeded from the wall clock
+    float fixedDt = 0.0f;         // > 0: every frame covers exactly this many seconds
+    // Frames to run; a negative count runs until quit. Headless runs default to one frame.
+    std::optional<int64_t> frames;
+    std::filesystem::path screenshot; // written after the last frame when not empty
+    std::string title = "Sons Idle";
+    int windowWidth = 405; // portrait, the canvas aspect at a desktop-friendly size
+    int windowHeight = 720;
+    int targetFps = 60;
+    Color canvasColor = Color::Black();
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+    ~Application();
+
+    // The renderer, data directory, clock mode and seed. False (logged) when no renderer can be
+    // made.
+    bool Init();
+    // Runs frames until quit or the frame count; notifies quit, writes the screenshot, shuts
+    // the scenes down. Returns the process exit code (0, or 1 when the screenshot failed).
+    int Run();
+    // One frame; false once quit was requested.
+    bool Frame();
+    // Asks the loop to stop after the current frame.
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Runs every frame after input and before the scene update (scripts, tools).
+    void AddFrameHook(std::function<void(Application&)> hook);
+
+    Renderer& renderer() { return *renderer_; }
+    const ApplicationOptions& options() const { return options_; }
+    int64_t framesRun() const { return framesRun_; }
+    static Application* Current();
+
+private:
+    void PollEvents();
+
+    ApplicationOptions options_;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<std::function<void(Application&)>> hooks_;
+    uint64_t lastCounter_ = 0;
+    int64_t framesRun_ = 0;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool sdlStarted_ = false;
+};
+
+} // namespace engine

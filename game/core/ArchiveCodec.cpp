@@ -1,0 +1,946 @@
+// Records <-> object model.
+#include "game/core/ArchiveCodec.h"
+
+#include "engine/serial/NrbfReader.h"
+#include "engine/serial/NrbfRecords.h"
+#include "engine/serial/NrbfWriter.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+using namespace engine::nrbf;
+
+namespace {
+
+// ------------------------------------------------------------------ names
+
+#define M_LIB "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"
+#define G_LIB "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null"
+#define GENERIC "System.Collections.Generic."
+#define ARG_INT "[System.Int32, " M_LIB "]"
+#define ARG_STRING "[System.String, " M_LIB "]"
+#define ARG_G(T) "[" T ", " G_LIB "]"
+
+constexpr std::string_view ListPrefix = GENERIC "List`1[[";
+constexpr std::string_view DictionaryPrefix = GENERIC "Dictionary`2[[";
+
+constexpr const char* IntListName = GENERIC "List`1[" ARG_INT "]";
+constexpr const char* StringListName = GENERIC "List`1[" ARG_STRING "]";
+constexpr const char* GirlListName = GENERIC "List`1[" ARG_G("girl") "]";
+constexpr const char* BossListName = GENERIC "List`1[" ARG_G("Boss") "]";
+constexpr const char* LevelDataListName = GENERIC "List`1[" ARG_G("LevelData") "]";
+constexpr const char* SkillDictName = GENERIC "Dictionary`2[" ARG_STRING "," ARG_G("SkillVo") "]";
+constexpr const char* ItemDictName = GENERIC "Dictionary`2[" ARG_INT "," ARG_G("ItemVo") "]";
+constexpr const char* SkillPairName = GENERIC "KeyValuePair`2[" ARG_STRING "," ARG_G("SkillVo") "]";
+constexpr const char* ItemPairName = GENERIC "KeyValuePair`2[" ARG_INT "," ARG_G("ItemVo") "]";
+constexpr const char* StringComparerName = GENERIC "GenericEqualityComparer`1[" ARG_STRING "]";
+constexpr const char* IntComparerName = GENERIC "GenericEqualityComparer`1[" ARG_INT "]";
+
+// ------------------------------------------------------------------ reading
+
+struct DecodeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Fail(const std::string& why) {
+    throw DecodeError(why);
+}
+
+const ClassObject* AsClass(const Value& v, const char* what) {
+    if (v.IsNull()) {
+        return nullptr;
+    }
+    if (v.kind != Value::Kind::Node || v.node->kind != NodeKind::Class) {
+        Fail(std::string(what) + " is not an object");
+    }
+    return static_cast<const ClassObject*>(v.node);
+}
+
+// A record of the game's: the class name must match; the library may be any.
+const ClassObject* Record(const Value& v, std::string_view name, const char* what) {
+    const ClassObject* obj = AsClass(v, what);
+    if (obj && obj->layout->name != name) {
+        Fail(std::string(what) + " is a " + obj->layout->name + ", not a " + std::string(name));
+    }
+    return obj;
+}
+
+const ArrayObject* AsArray(const Value& v, const char* what) {
+    if (v.IsNull()) {
+        return nullptr;
+    }
+    if (v.kind != Value::Kind::Node || v.node->kind != NodeKind::Array) {
+        Fail(std::string(what) + " is not an array");
+    }
+    return static_cast<const ArrayObject*>(v.node);
+}
+
+const Value* Primitive(const ClassObject& o, const char* member, PrimitiveType t) {
+    const Value* v = o.Member(member);
+    if (v && !v->Is(t)) {
+        Fail(o.layout->name + "." + member + " is not a " + std::string(PrimitiveTypeName(t)));
+    }
+    return v;
+}
+
+int32_t I32(const ClassObject& o, const char* m) {
+    const Value* v = Primitive(o, m, PrimitiveType::Int32);
+    return v ? v->AsInt32() : 0;
+}
+int64_t I64(const ClassObject& o, const char* m) {
+    const Value* v = Primitive(o, m, PrimitiveType::Int64);
+    return v ? v->AsInt64() : 0;
+}
+float F32(const ClassObject& o, const char* m) {
+    const Value* v = Primitive(o, m, PrimitiveType::Single);
+    return v ? v->AsSingle() : 0.0f;
+}
+bool Bool(const ClassObject& o, const char* m) {
+    const Value* v = Primitive(o, m, PrimitiveType::Boolean);
+    return v && v->AsBoolean();
+}
+engine::DateTime Date(const ClassObject& o, const char* m) {
+    const Value* v = Primitive(o, m, PrimitiveType::DateTime);
+    if (!v) {
+        return {};
+    }
+    const uint64_t kind = v->bits >> 62;
+    return engine::DateTime{static_cast<int64_t>(v->bits & DateTimeTicksMask),
+                            kind == 0   ? engine::DateTimeKind::Unspecified
+                            : kind == 1 ? engine::DateTimeKind::Utc
+                                        : engine::DateTimeKind::Local};
+}
+
+std::optional<std::string> StringValue(const Value& v, const char* what) {
+    if (v.IsNull()) {
+        return std::nullopt;
+    }
+    if (v.kind != Value::Kind::Node || v.node->kind != NodeKind::String) {
+        Fail(std::string(what) + " is not a string");
+    }
+    return static_cast<const StringObject*>(v.node)->text;
+}
+
+// An enum member: an inline object with one int32 member value__ (or a plain int32).
+int32_t Enum(const ClassObject& o, const char* m, std::string_view enumName) {
+    const Value* v = o.Member(m);
+    if (!v) {
+        return 0;
+    }
+    if (v->Is(PrimitiveType::Int32)) {
+        return v->AsInt32();
+    }
+    const ClassObject* e = Record(*v, enumName, m);
+    if (!e) {
+        Fail(o.layout->name + "." + m + " is null");
+    }
+    return I32(*e, "value__");
+}
+
+// The filled part of a List`1: its _items array and _size, checked against each other.
+struct ListView {
+    const ArrayObject* items = nullptr;
+    size_t size = 0;
+};
+
+std::optional<ListView> List(const Value* v, const char* what) {
+    if (!v) {
+        return std::nullopt;
+    }
+    const ClassObject* list = AsClass(*v, what);
+    if (!list) {
+        return std::nullopt;
+    }
+    if (!list->layout->name.starts_with(ListPrefix)) {
+        Fail(std::string(what) + " is a " + list->layout->name + ", not a list");
+    }
+    ListView view;
+    const Value* items = list->Member("_items");
+    view.items = items ? AsArray(*items, what) : nullptr;
+    const int32_t size = I32(*list, "_size");
+    const size_t capacity = view.items ? view.items->values.size() : 0;
+    if (size < 0 || static_cast<size_t>(size) > capacity) {
+        Fail(std::string(what) + " claims " + std::to_string(size) + " elements but holds " +
+             std::to_string(capacity));
+    }
+    view.size = static_cast<size_t>(size);
+    return view;
+}
+
+IntList Ints(const Value* v, const char* what) {
+    auto view = List(v, what);
+    if (!view) {
+        return std::nullopt;
+    }
+    std::vector<int32_t> out;
+    out.reserve(view->size);
+    for (size_t i = 0; i < view->size; ++i) {
+        const Value& e = view->items->values[i];
+        if (!e.Is(PrimitiveType::Int32)) {
+            Fail(std::string(what) + " holds a value that is not an Int32");
+        }
+        out.push_back(e.AsInt32());
+    }
+    return out;
+}
+
+template <class T, class F>
+std::optional<std::vector<std::unique_ptr<T>>> Records(const Value* v, const char* what, F decode) {
+    auto view = List(v, what);
+    if (!view) {
+        return std::nullopt;
+    }
+    std::vector<std::unique_ptr<T>> out;
+    out.reserve(view->size);
+    for (size_t i = 0; i < view->size; ++i) {
+        out.push_back(decode(view->items->values[i]));
+    }
+    return out;
+}
+
+// The entries of a Dictionary`2, in the order its KeyValuePairs array lists them. A HashSize of 0
+// means an empty dictionary whatever the array holds, as the platform reads it.
+template <class F>
+bool Entries(const Value* v, const char* what, F onEntry) {
+    if (!v) {
+        return false;
+    }
+    const ClassObject* dict = AsClass(*v, what);
+    if (!dict) {
+        return false;
+    }
+    if (!dict->layout->name.starts_with(DictionaryPrefix)) {
+        Fail(std::string(what) + " is a " + dict->layout->name + ", not a dictionary");
+    }
+    if (I32(*dict, "HashSize") == 0) {
+        return true;
+    }
+    const Value* pairs = dict->Member("KeyValuePairs");
+    const ArrayObject* arr = pairs ? AsArray(*pairs, what) : nullptr;
+    if (!arr) {
+        Fail(std::string(what) + " has no KeyValuePairs");
+    }
+    for (const Value& e : arr->values) {
+        const ClassObject* pair = AsClass(e, what);
+        const Value* key = pair ? pair->Member("key") : nullptr;
+        const Value* value = pair ? pair->Member("value") : nullptr;
+        if (!key || !value || key->IsNull()) {
+            Fail(std::string(what) + " holds an entry without a key");
+        }
+        onEntry(*key, *value);
+    }
+    return true;
+}
+
+std::unique_ptr<SkillVo> DecodeSkill(const Value& v) {
+    const ClassObject* o = Record(v, "SkillVo", "a skill");
+    if (!o) {
+        return nullptr;
+    }
+    auto s = std::make_unique<SkillVo>();
+    const Value* id = o->Member("id");
+    s->id = id ? StringValue(*id, "SkillVo.id") : std::nullopt;
+    s->level = I32(*o, "level");
+    s->lastApplyTime = Date(*o, "lastApplyTime");
+    return s;
+}
+
+std::unique_ptr<ItemVo> DecodeItem(const Value& v) {
+    const ClassObject* o = Record(v, "ItemVo", "a shop item");
+    if (!o) {
+        return nullptr;
+    }
+    auto item = std::make_unique<ItemVo>();
+    item->id = I32(*o, "id");
+    item->state = static_cast<ItemStateType>(Enum(*o, "state", "ItemStateType"));
+    return item;
+}
+
+std::unique_ptr<girl> DecodeGirl(const Value& v) {
+    const ClassObject* o = Record(v, "girl", "a role");
+    if (!o) {
+        return nullptr;
+    }
+    auto g = std::make_unique<girl>();
+    g->id = I32(*o, "id");
+    g->value = I32(*o, "value");
+    g->speedMul = F32(*o, "speedMul");
+    g->value2 = I32(*o, "value2");
+    g->isSex = Bool(*o, "isSex");
+    g->adTimes = I32(*o, "adTimes");
+    return g;
+}
+
+std::unique_ptr<Boss> DecodeBoss(const Value& v) {
+    const ClassObject* o = Record(v, "Boss", "a boss");
+    if (!o) {
+        return nullptr;
+    }
+    auto b = std::make_unique<Boss>();
+    b->id = I32(*o, "id");
+    b->count = I64(*o, "count");
+    b->attTimes = I32(*o, "attTimes");
+    b->time = I64(*o, "time");
+    b->dieWay = I32(*o, "dieWay");
+    b->hp = F32(*o, "hp");
+    b->maxHp = F32(*o, "maxHp");
+    return b;
+}
+
+// A member absent from the archive keeps the zero value, not the record's default.
+std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
+    const ClassObject* o = Record(v, "PlayerVo", "GameData.playerVo");
+    if (!o) {
+        return nullptr;
+    }
+    auto p = std::make_unique<PlayerVo>();
+    p->userGander = I32(*o, "userGander");
+    p->coin = I32(*o, "coin");
+    p->sonsCount = I64(*o, "sonsCount");
+    p->accumuSonsCount = I64(*o, "accumuSonsCount");
+    p->bossKillSonCount = I64(*o, "bossKillSonCount");
+    p->clickSpawnSonCount = I64(*o, "clickSpawnSonCount");
+    p->maxLiveSonCount = I64(*o, "maxLiveSonCount");
+    p->levelRewardSpeed = F32(*o, "levelRewardSpeed");
+    p->achiveRewardSpeedMul = F32(*o, "achiveRewardSpeedMul");
+    p->rewardSpeedMul = F32(*o, "rewardSpeedMul");
+    p->baseSpeedMul = F32(*o, "baseSpeedMul");
+    p->rewardAttackMul = F32(*o, "rewardAttackMul");
+    p->rewardCritDamageMul = F32(*o, "rewardCritDamageMul");
+    p->rewardCritChance = F32(*o, "rewardCritChance");
+    p->clickHouseCount = I32(*o, "clickHouseCount");
+    p->clickAddCount = I32(*o, "clickAddCount");
+    p->achieveStates.reset();
+    if (const Value* m = o->Member("achieveStates")) {
+        if (const ArrayObject* arr = AsArray(*m, "PlayerVo.achieveStates")) {
+            p->achieveStates.emplace();
+            p->achieveStates->reserve(arr->values.size());
+            for (const Value& e : arr->values) {
+                p->achieveStates->push_back(Ints(&e, "an achievement state list"));
+            }
+        }
+    }
+    p->isOwnerAchieveIds = Ints(o->Member("isOwnerAchieveIds"), "PlayerVo.isOwnerAchieveIds");
+    p->isUnlockAchieveIds = Ints(o->Member("isUnlockAchieveIds"), "PlayerVo.isUnlockAchieveIds");
+    p->girls = Records<girl>(o->Member("girls"), "PlayerVo.girls", DecodeGirl);
+    p->flashCount = I32(*o, "flashCount");
+    p->flashMaxCount = I32(*o, "flashMaxCount");
+    p->selectLanguage = static_cast<LanguageType>(Enum(*o, "selectLanguage", "LanguageType"));
+    p->Kai = Bool(*o, "Kai");
+    p->Sex = I32(*o, "Sex");
+    p->recentBoss = Records<Boss>(o->Member("recentBoss"), "PlayerVo.recentBoss", DecodeBoss);
+    p->killBossCount = I32(*o, "killBossCount");
+    p->autoKillBossCount = I32(*o, "autoKillBossCount");
+    p->bossCount = I32(*o, "bossCount");
+    p->secCritMaxTimes = I32(*o, "secCritMaxTimes");
+    p->secAttMaxTimes = I32(*o, "secAttMaxTimes");
+    p->TenTapMaxTimes = I32(*o, "TenTapMaxTimes");
+    p->skillList.reset();
+    if (const Value* m = o->Member("skillList")) {
+        if (const ArrayObject* arr = AsArray(*m, "PlayerVo.skillList")) {
+            p->skillList.emplace();
+            p->skillList->reserve(arr->values.size());
+            for (const Value& e : arr->values) {
+                p->skillList->push_back(DecodeSkill(e));
+            }
+        }
+    }
+    p->itemVoDict.emplace();
+    const bool hasItems = Entries(
+        o->Member("itemVoDict"), "PlayerVo.itemVoDict", [&](const Value& k, const Value& v) {
+            if (!k.Is(PrimitiveType::Int32)) {
+                Fail("PlayerVo.itemVoDict has a key that is not an Int32");
+            }
+            if (!p->itemVoDict->Add(k.AsInt32(), DecodeItem(v))) {
+                Fail("PlayerVo.itemVoDict holds key " + std::to_string(k.AsInt32()) + " twice");
+            }
+        });
+    if (!hasItems) {
+        p->itemVoDict.reset();
+    }
+    p->finishGuideIds = Ints(o->Member("finishGuideIds"), "PlayerVo.finishGuideIds");
+    p->currentGuidId = I32(*o, "currentGuidId");
+    p->currentGuideLevel = I32(*o, "currentGuideLevel");
+    p->lastShareTime = Date(*o, "lastShareTime");
+    p->firstLoginTime = Date(*o, "firstLoginTime");
+    p->currentInstallDays = I32(*o, "currentInstallDays");
+    if (auto view = List(o->Member("alreadyOwnerProducts"), "PlayerVo.alreadyOwnerProducts")) {
+        p->alreadyOwnerProducts.emplace();
+        p->alreadyOwnerProducts->reserve(view->size);
+        for (size_t i = 0; i < view->size; ++i) {
+            p->alreadyOwnerProducts->push_back(
+                StringValue(view->items->values[i], "a product name"));
+        }
+    }
+    p->version = I32(*o, "version");
+    p->redDotId = I32(*o, "redDotId");
+    p->lastQuitTime = I64(*o, "lastQuitTime");
+    return p;
+}
+
+std::unique_ptr<LevelVo> DecodeLevel(const Value& v) {
+    const ClassObject* o = Record(v, "LevelVo", "GameData.levelVo");
+    if (!o) {
+        return nullptr;
+    }
+    auto l = std::make_unique<LevelVo>();
+    l->currentLevel = I32(*o, "currentLevel");
+    l->currentLevelBeginKillTime = I64(*o, "currentLevelBeginKillTime");
+    l->currentLevelKillSonCount = I64(*o, "currentLevelKillSonCount");
+    l->currentLevelDamage = I64(*o, "currentLevelDamage");
+    l->lastAttackCount = I64(*o, "lastAttackCount");
+    l->levelDatas.reset();
+    if (auto view = List(o->Member("levelDatas"), "LevelVo.levelDatas")) {
+        l->levelDatas.emplace();
+        l->levelDatas->reserve(view->size);
+        for (size_t i = 0; i < view->size; ++i) {
+            LevelData d;
+            // A struct element cannot be null; a damaged one reads as the zero struct.
+            if (const ClassObject* s = Record(view->items->values[i], "LevelData", "a level")) {
+                d.deadSonCount = I64(*s, "deadSonCount");
+                d.isRewarded = Bool(*s, "isRewarded");
+                d.isAdRewrad = Bool(*s, "isAdRewrad");
+                d.time = I64(*s, "time");
+            }
+            l->levelDatas->push_back(d);
+        }
+    }
+    return l;
+}
+
+std::unique_ptr<AudioData> DecodeAudio(const Value& v) {
+    const ClassObject* o = Record(v, "AudioData", "GameData.audioData");
+    if (!o) {
+        return nullptr;
+    }
+    auto a = std::make_unique<AudioData>();
+    a->sFXvolume = F32(*o, "sFXvolume");
+    a->musicvolume = F32(*o, "musicvolume");
+    return a;
+}
+
+std::unique_ptr<GameData> DecodeGame(const ClassObject& o) {
+    auto data = std::make_unique<GameData>();
+    data->skillVo.emplace();
+    const bool hasSkills =
+        Entries(o.Member("skillVo"), "GameData.skillVo", [&](const Value& k, const Value& v) {
+            auto key = StringValue(k, "a skill key");
+            if (!data->skillVo->Add(*key, DecodeSkill(v))) {
+                Fail("GameData.skillVo holds key \"" + *key + "\" twice");
+            }
+        });
+    if (!hasSkills) {
+        data->skillVo.reset();
+    }
+    const Value none;
+    const Value* player = o.Member("playerVo");
+    const Value* level = o.Member("levelVo");
+    const Value* audio = o.Member("audioData");
+    data->playerVo = DecodePlayer(player ? *player : none);
+    data->levelVo = DecodeLevel(level ? *level : none);
+    data->audioData = DecodeAudio(audio ? *audio : none);
+    return data;
+}
+
+// ------------------------------------------------------------------ writing
+
+using LayoutPtr = std::shared_ptr<const ClassLayout>;
+
+LayoutPtr MakeLayout(std::string name, std::string library,
+                     std::vector<std::pair<const char*, TypeSpec>> members) {
+    auto layout = std::make_shared<ClassLayout>();
+    layout->name = std::move(name);
+    layout->library = std::move(library);
+    for (auto& [member, type] : members) {
+        layout->memberNames.emplace_back(member);
+        layout->memberTypes.push_back(std::move(type));
+    }
+    return layout;
+}
+
+TypeSpec P(PrimitiveType t) {
+    return TypeSpec::Primitive(t);
+}
+TypeSpec Sys(const char* name) {
+    return TypeSpec::SystemClass(name);
+}
+TypeSpec Game(const char* name) {
+    return TypeSpec::Class(name, G_LIB);
+}
+
+constexpr PrimitiveType I32T = PrimitiveType::Int32;
+constexpr PrimitiveType I64T = PrimitiveType::Int64;
+constexpr PrimitiveType F32T = PrimitiveType::Single;
+constexpr PrimitiveType BoolT = PrimitiveType::Boolean;
+constexpr PrimitiveType DateT = PrimitiveType::DateTime;
+
+// Every class of the save graph, as the platform's serializer describes it.
+struct Layouts {
+    LayoutPtr gameData = MakeLayout("GameData", G_LIB,
+                                    {{"skillVo", Sys(SkillDictName)},
+                                     {"playerVo", Game("PlayerVo")},
+                                     {"levelVo", Game("LevelVo")},
+                                     {"audioData", Game("AudioData")}});
+    LayoutPtr player = MakeLayout("PlayerVo", G_LIB,
+                                  {{"userGander", P(I32T)},
+                                   {"coin", P(I32T)},
+                                   {"sonsCount", P(I64T)},
+                                   {"accumuSonsCount", P(I64T)},
+                                   {"bossKillSonCount", P(I64T)},
+                                   {"clickSpawnSonCount", P(I64T)},
+                                   {"maxLiveSonCount", P(I64T)},
+                                   {"levelRewardSpeed", P(F32T)},
+                                   {"achiveRewardSpeedMul", P(F32T)},
+                                   {"rewardSpeedMul", P(F32T)},
+                                   {"baseSpeedMul", P(F32T)},
+                                   {"rewardAttackMul", P(F32T)},
+                                   {"rewardCritDamageMul", P(F32T)},
+                                   {"rewardCritChance", P(F32T)},
+                                   {"clickHouseCount", P(I32T)},
+                                   {"clickAddCount", P(I32T)},
+                                   {"achieveStates", Sys(GENERIC "List`1[" ARG_INT "][]")},
+                                   {"isOwnerAchieveIds", Sys(IntListName)},
+                                   {"isUnlockAchieveIds", Sys(IntListName)},
+                                   {"girls", Sys(GirlListName)},
+                                   {"flashCount", P(I32T)},
+                                   {"flashMaxCount", P(I32T)},
+                                   {"selectLanguage", Game("LanguageType")},
+                                   {"Kai", P(BoolT)},
+                                   {"Sex", P(I32T)},
+                                   {"recentBoss", Sys(BossListName)},
+                                   {"killBossCount", P(I32T)},
+                                   {"autoKillBossCount", P(I32T)},
+                                   {"bossCount", P(I32T)},
+                                   {"secCritMaxTimes", P(I32T)},
+                                   {"secAttMaxTimes", P(I32T)},
+                                   {"TenTapMaxTimes", P(I32T)},
+                                   {"skillList", Game("SkillVo[]")},
+                                   {"itemVoDict", Sys(ItemDictName)},
+                                   {"finishGuideIds", Sys(IntListName)},
+                                   {"currentGuidId", P(I32T)},
+                                   {"currentGuideLevel", P(I32T)},
+                                   {"lastShareTime", P(DateT)},
+                                   {"firstLoginTime", P(DateT)},
+                                   {"currentInstallDays", P(I32T)},
+                                   {"alreadyOwnerProducts", Sys(StringListName)},
+                                   {"version", P(I32T)},
+                                   {"redDotId", P(I32T)},
+                                   {"lastQuitTime", P(I64T)}});
+    LayoutPtr level = MakeLayout("LevelVo", G_LIB,
+                                 {{"currentLevel", P(I32T)},
+                                  {"currentLevelBeginKillTime", P(I64T)},
+                                  {"currentLevelKillSonCount", P(I64T)},
+                                  {"currentLevelDamage", P(I64T)},
+                                  {"lastAttackCount", P(I64T)},
+                                  {"levelDatas", Sys(LevelDataListName)}});
+    LayoutPtr levelData = MakeLayout("LevelData", G_LIB,
+                                     {{"deadSonCount", P(I64T)},
+                                      {"isRewarded", P(BoolT)},
+                                      {"isAdRewrad", P(BoolT)},
+                                      {"time", P(I64T)}});
+    LayoutPtr girlLayout = MakeLayout("girl", G_LIB,
+                                      {{"id", P(I32T)},
+                                       {"value", P(I32T)},
+                                       {"speedMul", P(F32T)},
+                                       {"value2", P(I32T)},
+                                       {"isSex", P(BoolT)},
+                                       {"adTimes", P(I32T)}});
+    LayoutPtr boss = MakeLayout("Boss", G_LIB,
+                                {{"id", P(I32T)},
+                                 {"count", P(I64T)},
+                                 {"attTimes", P(I32T)},
+                                 {"time", P(I64T)},
+                                 {"dieWay", P(I32T)},
+                                 {"hp", P(F32T)},
+                                 {"maxHp", P(F32T)}});
+    LayoutPtr item =
+        MakeLayout("ItemVo", G_LIB, {{"id", P(I32T)}, {"state", Game("ItemStateType")}});
+    LayoutPtr skill =
+        MakeLayout("SkillVo", G_LIB,
+                   {{"id", TypeSpec::String()}, {"level", P(I32T)}, {"lastApplyTime", P(DateT)}});
+    LayoutPtr audio =
+        MakeLayout("AudioData", G_LIB, {{"sFXvolume", P(F32T)}, {"musicvolume", P(F32T)}});
+    LayoutPtr language = MakeLayout("LanguageType", G_LIB, {{"value__", P(I32T)}});
+    LayoutPtr itemState = MakeLayout("ItemStateType", G_LIB, {{"value__", P(I32T)}});
+
+    LayoutPtr intList = ListLayout(IntListName, TypeSpec::PrimitiveArray(I32T));
+    LayoutPtr stringList = ListLayout(StringListName, TypeSpec::StringArray());
+    LayoutPtr girlList = ListLayout(GirlListName, Game("girl[]"));
+    LayoutPtr bossList = ListLayout(BossListName, Game("Boss[]"));
+    LayoutPtr levelDataList = ListLayout(LevelDataListName, Game("LevelData[]"));
+
+    // An empty dictionary has no KeyValuePairs member, so it needs a layout of its own.
+    LayoutPtr skillDictEmpty = DictLayout(SkillDictName, StringComparerName, nullptr);
+    LayoutPtr skillDict =
+        DictLayout(SkillDictName, StringComparerName,
+                   GENERIC "KeyValuePair`2[" ARG_STRING "," ARG_G("SkillVo") "][]");
+    LayoutPtr itemDictEmpty = DictLayout(ItemDictName, IntComparerName, nullptr);
+    LayoutPtr itemDict = DictLayout(ItemDictName, IntComparerName,
+                                    GENERIC "KeyValuePair`2[" ARG_INT "," ARG_G("ItemVo") "][]");
+    LayoutPtr skillPair =
+        MakeLayout(SkillPairName, "", {{"key", TypeSpec::String()}, {"value", Game("SkillVo")}});
+    LayoutPtr itemPair =
+        MakeLayout(ItemPairName, "", {{"key", P(I32T)}, {"value", Game("ItemVo")}});
+    LayoutPtr stringComparer = MakeLayout(StringComparerName, "", {});
+    LayoutPtr intComparer = MakeLayout(IntComparerName, "", {});
+
+    static LayoutPtr ListLayout(const char* name, TypeSpec items) {
+        return MakeLayout(
+            name, "", {{"_items", std::move(items)}, {"_size", P(I32T)}, {"_version", P(I32T)}});
+    }
+    static LayoutPtr DictLayout(const char* name, const char* comparer, const char* pairs) {
+        std::vector<std::pair<const char*, TypeSpec>> members = {
+            {"Version", P(I32T)}, {"Comparer", Sys(comparer)}, {"HashSize", P(I32T)}};
+        if (pairs) {
+            members.emplace_back("KeyValuePairs", Sys(pairs));
+        }
+        return MakeLayout(name, "", std::move(members));
+    }
+};
+
+const Layouts& L() {
+    static const Layouts layouts;
+    return layouts;
+}
+
+// The bucket count the platform's dictionary has after adding count entries one by one.
+int32_t HashSize(size_t count) {
+    if (count == 0) {
+        return 0;
+    }
+    auto isPrime = [](int64_t n) {
+        for (int64_t d = 3; d * d <= n; d += 2) {
+            if (n % d == 0) {
+                return false;
+            }
+        }
+        return n % 2 != 0;
+    };
+    int64_t size = 3;
+    while (static_cast<size_t>(size) < count) {
+        int64_t next = 2 * size + 1;
+        while (!isPrime(next)) {
+            next += 2;
+        }
+        size = next;
+    }
+    return static_cast<int32_t>(size);
+}
+
+class Encoder {
+public:
+    Encoder(Graph& g, ArchiveCodec::Floats floats, std::vector<std::string>* replaced)
+        : g_(g), floats_(floats), replaced_(replaced) {}
+
+    Node* Game(const GameData& d) {
+        ClassObject* o = g_.NewClass(L().gameData);
+        o->values[0] = SkillDict(d.skillVo);
+        o->values[1] = Player(d.playerVo.get());
+        o->values[2] = Level(d.levelVo.get());
+        o->values[3] = Audio(d.audioData.get());
+        return o;
+    }
+
+private:
+    Value F(float v, float fallback, const char* member) {
+        if (floats_ == ArchiveCodec::Floats::Finite && !std::isfinite(v)) {
+            if (replaced_) {
+                replaced_->emplace_back(member);
+            }
+            v = fallback;
+        }
+        return Value::Single(v);
+    }
+    static Value D(engine::DateTime t) {
+        return Value::DateTime((static_cast<uint64_t>(t.ticks) & DateTimeTicksMask) |
+                               (static_cast<uint64_t>(t.kind) << 62));
+    }
+    Value Str(const std::optional<std::string>& s) {
+        return s ? Value::Of(g_.NewString(*s)) : Value::Null();
+    }
+    Value Enum(const LayoutPtr& layout, int32_t v) {
+        ClassObject* e = g_.NewClass(layout, true);
+        e->values[0] = Value::Int32(v);
+        return Value::Of(e);
+    }
+
+    // A List`1 whose _items array holds exactly its elements. Empty lists of one element type
+    // share one empty array, as the platform's do.
+    Value ListOf(const LayoutPtr& layout, ArrayObject* items, size_t size) {
+        ClassObject* list = g_.NewClass(layout);
+        list->values[0] = Value::Of(items);
+        list->values[1] = Value::Int32(static_cast<int32_t>(size));
+        list->values[2] = Value::Int32(static_cast<int32_t>(size));
+        return Value::Of(list);
+    }
+    ArrayObject* Items(TypeSpec type, size_t size, ArrayObject*& emptyCache) {
+        if (size == 0 && emptyCache) {
+            return emptyCache;
+        }
+        ArrayObject* arr = g_.NewArray(std::move(type), static_cast<int32_t>(size));
+        if (size == 0) {
+            emptyCache = arr;
+        }
+        return arr;
+    }
+
+    Value Ints(const IntList& list) {
+        if (!list) {
+            return Value::Null();
+        }
+        ArrayObject* items = Items(P(I32T), list->size(), emptyInts_);
+        for (size_t i = 0; i < list->size(); ++i) {
+            items->values[i] = Value::Int32((*list)[i]);
+        }
+        return ListOf(L().intList, items, list->size());
+    }
+
+    template <class T, class F>
+    Value RecordList(const std::optional<std::vector<std::unique_ptr<T>>>& list,
+                     const LayoutPtr& layout, const char* element, ArrayObject*& emptyCache,
+                     F encode) {
+        if (!list) {
+            return Value::Null();
+        }
+        ArrayObject* items = Items(::Game(element), list->size(), emptyCache);
+        for (size_t i = 0; i < list->size(); ++i) {
+            items->values[i] = (*list)[i] ? encode(*(*list)[i]) : Value::Null();
+        }
+        return ListOf(layout, items, list->size());
+    }
+
+    Value Girl(const girl& r) {
+        ClassObject* o = g_.NewClass(L().girlLayout);
+        o->values = {
+            Value::Int32(r.id),     Value::Int32(r.value),   F(r.speedMul, 1.0f, "girl.speedMul"),
+            Value::Int32(r.value2), Value::Boolean(r.isSex), Value::Int32(r.adTimes)};
+        return Value::Of(o);
+    }
+    Value BossValue(const Boss& b) {
+        ClassObject* o = g_.NewClass(L().boss);
+        o->values = {Value::Int32(b.id),
+                     Value::Int64(b.count),
+                     Value::Int32(b.attTimes),
+                     Value::Int64(b.time),
+                     Value::Int32(b.dieWay),
+                     F(b.hp, 0.0f, "Boss.hp"),
+                     F(b.maxHp, 0.0f, "Boss.maxHp")};
+        return Value::Of(o);
+    }
+    Value Skill(const SkillVo* s) {
+        if (!s) {
+            return Value::Null();
+        }
+        ClassObject* o = g_.NewClass(L().skill);
+        o->values = {Str(s->id), Value::Int32(s->level), D(s->lastApplyTime)};
+        return Value::Of(o);
+    }
+    Value Item(const ItemVo* item) {
+        if (!item) {
+            return Value::Null();
+        }
+        ClassObject* o = g_.NewClass(L().item);
+        o->values = {Value::Int32(item->id),
+                     Enum(L().itemState, static_cast<int32_t>(item->state))};
+        return Value::Of(o);
+    }
+
+    template <class K, class V, class FK, class FV>
+    Value Dict(const std::optional<OrderedDict<K, std::unique_ptr<V>>>& dict,
+               const LayoutPtr& emptyLayout, const LayoutPtr& layout, const LayoutPtr& comparer,
+               const LayoutPtr& pair, const char* pairName, FK key, FV value) {
+        if (!dict) {
+            return Value::Null();
+        }
+        const bool empty = dict->empty();
+        ClassObject* o = g_.NewClass(empty ? emptyLayout : layout);
+        o->values[0] = Value::Int32(static_cast<int32_t>(dict->size()));
+        o->values[1] = Value::Of(g_.NewClass(comparer));
+        o->values[2] = Value::Int32(HashSize(dict->size()));
+        if (!empty) {
+            ArrayObject* pairs =
+                g_.NewArray(TypeSpec::SystemClass(pairName), static_cast<int32_t>(dict->size()));
+            size_t i = 0;
+            for (const auto& [k, v] : *dict) {
+                ClassObject* p = g_.NewClass(pair, true);
+                p->values = {key(k), value(v.get())};
+                pairs->values[i++] = Value::Of(p);
+            }
+            o->values[3] = Value::Of(pairs);
+        }
+        return Value::Of(o);
+    }
+
+    Value SkillDict(const std::optional<SkillVoDict>& dict) {
+        return Dict(
+            dict, L().skillDictEmpty, L().skillDict, L().stringComparer, L().skillPair,
+            SkillPairName, [&](const std::string& k) { return Value::Of(g_.NewString(k)); },
+            [&](const SkillVo* s) { return Skill(s); });
+    }
+
+    Value Player(const PlayerVo* p) {
+        if (!p) {
+            return Value::Null();
+        }
+        ClassObject* o = g_.NewClass(L().player);
+        auto& v = o->values;
+        v[0] = Value::Int32(p->userGander);
+        v[1] = Value::Int32(p->coin);
+        v[2] = Value::Int64(p->sonsCount);
+        v[3] = Value::Int64(p->accumuSonsCount);
+        v[4] = Value::Int64(p->bossKillSonCount);
+        v[5] = Value::Int64(p->clickSpawnSonCount);
+        v[6] = Value::Int64(p->maxLiveSonCount);
+        v[7] = F(p->levelRewardSpeed, 0.0f, "PlayerVo.levelRewardSpeed");
+        v[8] = F(p->achiveRewardSpeedMul, 0.0f, "PlayerVo.achiveRewardSpeedMul");
+        v[9] = F(p->rewardSpeedMul, 0.0f, "PlayerVo.rewardSpeedMul");
+        v[10] = F(p->baseSpeedMul, 1.0f, "PlayerVo.baseSpeedMul");
+        v[11] = F(p->rewardAttackMul, 0.0f, "PlayerVo.rewardAttackMul");
+        v[12] = F(p->rewardCritDamageMul, 0.0f, "PlayerVo.rewardCritDamageMul");
+        v[13] = F(p->rewardCritChance, 0.0f, "PlayerVo.rewardCritChance");
+        v[14] = Value::Int32(p->clickHouseCount);
+        v[15] = Value::Int32(p->clickAddCount);
+        if (p->achieveStates) {
+            ArrayObject* arr = g_.NewArray(TypeSpec::SystemClass(IntListName),
+                                           static_cast<int32_t>(p->achieveStates->size()));
+            for (size_t i = 0; i < p->achieveStates->size(); ++i) {
+                arr->values[i] = Ints((*p->achieveStates)[i]);
+            }
+            v[16] = Value::Of(arr);
+        }
+        v[17] = Ints(p->isOwnerAchieveIds);
+        v[18] = Ints(p->isUnlockAchieveIds);
+        v[19] = RecordList(p->girls, L().girlList, "girl", emptyGirls_,
+                           [&](const girl& r) { return Girl(r); });
+        v[20] = Value::Int32(p->flashCount);
+        v[21] = Value::Int32(p->flashMaxCount);
+        v[22] = Enum(L().language, static_cast<int32_t>(p->selectLanguage));
+        v[23] = Value::Boolean(p->Kai);
+        v[24] = Value::Int32(p->Sex);
+        v[25] = RecordList(p->recentBoss, L().bossList, "Boss", emptyBosses_,
+                           [&](const Boss& b) { return BossValue(b); });
+        v[26] = Value::Int32(p->killBossCount);
+        v[27] = Value::Int32(p->autoKillBossCount);
+        v[28] = Value::Int32(p->bossCount);
+        v[29] = Value::Int32(p->secCritMaxTimes);
+        v[30] = Value::Int32(p->secAttMaxTimes);
+        v[31] = Value::Int32(p->TenTapMaxTimes);
+        if (p->skillList) {
+            ArrayObject* arr =
+                g_.NewArray(::Game("SkillVo"), static_cast<int32_t>(p->skillList->size()));
+            for (size_t i = 0; i < p->skillList->size(); ++i) {
+                arr->values[i] = Skill((*p->skillList)[i].get());
+            }
+            v[32] = Value::Of(arr);
+        }
+        v[33] = Dict(
+            p->itemVoDict, L().itemDictEmpty, L().itemDict, L().intComparer, L().itemPair,
+            ItemPairName, [](int32_t k) { return Value::Int32(k); },
+            [&](const ItemVo* item) { return Item(item); });
+        v[34] = Ints(p->finishGuideIds);
+        v[35] = Value::Int32(p->currentGuidId);
+        v[36] = Value::Int32(p->currentGuideLevel);
+        v[37] = D(p->lastShareTime);
+        v[38] = D(p->firstLoginTime);
+        v[39] = Value::Int32(p->currentInstallDays);
+        if (p->alreadyOwnerProducts) {
+            const auto& names = *p->alreadyOwnerProducts;
+            ArrayObject* items = Items(TypeSpec::String(), names.size(), emptyStrings_);
+            for (size_t i = 0; i < names.size(); ++i) {
+                items->values[i] = Str(names[i]);
+            }
+            v[40] = ListOf(L().stringList, items, names.size());
+        }
+        v[41] = Value::Int32(p->version);
+        v[42] = Value::Int32(p->redDotId);
+        v[43] = Value::Int64(p->lastQuitTime);
+        return Value::Of(o);
+    }
+
+    Value Level(const LevelVo* l) {
+        if (!l) {
+            return Value::Null();
+        }
+        ClassObject* o = g_.NewClass(L().level);
+        o->values[0] = Value::Int32(l->currentLevel);
+        o->values[1] = Value::Int64(l->currentLevelBeginKillTime);
+        o->values[2] = Value::Int64(l->currentLevelKillSonCount);
+        o->values[3] = Value::Int64(l->currentLevelDamage);
+        o->values[4] = Value::Int64(l->lastAttackCount);
+        if (l->levelDatas) {
+            const auto& datas = *l->levelDatas;
+            ArrayObject* items = Items(::Game("LevelData"), datas.size(), emptyLevels_);
+            for (size_t i = 0; i < datas.size(); ++i) {
+                ClassObject* s = g_.NewClass(L().levelData, true);
+                s->values = {Value::Int64(datas[i].deadSonCount),
+                             Value::Boolean(datas[i].isRewarded),
+                             Value::Boolean(datas[i].isAdRewrad), Value::Int64(datas[i].time)};
+                items->values[i] = Value::Of(s);
+            }
+            o->values[5] = ListOf(L().levelDataList, items, datas.size());
+        }
+        return Value::Of(o);
+    }
+
+    Value Audio(const AudioData* a) {
+        if (!a) {
+            return Value::Null();
+        }
+        ClassObject* o = g_.NewClass(L().audio);
+        o->values = {F(a->sFXvolume, 1.0f, "AudioData.sFXvolume"),
+                     F(a->musicvolume, 1.0f, "AudioData.musicvolume")};
+        return Value::Of(o);
+    }
+
+    Graph& g_;
+    ArchiveCodec::Floats floats_;
+    std::vector<std::string>* replaced_;
+    ArrayObject* emptyInts_ = nullptr;
+    ArrayObject* emptyStrings_ = nullptr;
+    ArrayObject* emptyGirls_ = nullptr;
+    ArrayObject* emptyBosses_ = nullptr;
+    ArrayObject* emptyLevels_ = nullptr;
+};
+
+} // namespace
+
+ArchiveReadResult ArchiveCodec::Read(std::span<const uint8_t> bytes) {
+    ArchiveReadResult result;
+    ReadResult read = Reader::Read(bytes);
+    if (!read.graph) {
+        result.errorType = "SerializationException";
+        result.error = read.error;
+        return result;
+    }
+    const Node* root = read.graph->root;
+    if (root->kind != NodeKind::Class ||
+        static_cast<const ClassObject*>(root)->layout->name != "GameData") {
+        result.errorType = "WrongRootType";
+        if (root->kind == NodeKind::Class) {
+            const auto& layout = *static_cast<const ClassObject*>(root)->layout;
+            result.error = "the archive's root object is " + layout.name + " (" +
+                           (layout.library.empty() ? std::string(M_LIB) : layout.library) +
+                           "), not GameData";
+        } else {
+            result.error = std::string("the archive's root object is ") +
+                           (root->kind == NodeKind::String ? "a string" : "an array") +
+                           ", not GameData";
+        }
+        return result;
+    }
+    try {
+        result.data = DecodeGame(*static_cast<const ClassObject*>(root));
+    } catch (const DecodeError& e) {
+        result.errorType = "SerializationException";
+        result.error = e.what();
+    }
+    return result;
+}
+
+void ArchiveCodec::Write(const GameData& data, std::vector<uint8_t>& out, Floats floats,
+                         std::vector<std::string>* replaced) {
+    Graph graph;
+    Encoder encoder(graph, floats, replaced);
+    Writer::Write(*encoder.Game(data), out);
+}

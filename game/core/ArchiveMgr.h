@@ -1,0 +1,69 @@
+// Owns the save graph and its file, gamesave.save in the private data directory.
+//
+// Saving is atomic: the archive is written to a temporary file beside it, synced, and renamed over
+// the old one, which is kept as gamesave.save.bak. A failed write leaves the old archive whole and
+// is logged, never thrown. An archive that cannot be read is renamed aside
+// (gamesave.save.bad-<unix time>) so no later save destroys it, and a readable backup is preferred
+// over a fresh graph.
+#pragma once
+
+#include "game/core/GameData.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ArchiveMgr {
+public:
+    // The tutorial guide manager's guide in progress and its step.
+    struct GuideProgress {
+        int32_t guideId = 0;
+        int32_t step = 0;
+    };
+
+    // Archives larger than this are treated as unreadable (a late-game archive is about 11 KB).
+    static constexpr uintmax_t MaxArchiveBytes = 16u << 20;
+
+    static ArchiveMgr& instance();
+    // Drops the instance and its graph; the next instance() starts empty. For tests.
+    static void ResetForTests();
+
+    // Reads the archive (or its backup, or makes a new graph) and calls complete with it, before
+    // returning. complete may be empty.
+    void LoadGame(const std::function<void(GameData&)>& complete = {});
+
+    // Writes the current graph. Returns false, after logging why, when nothing could be written;
+    // the previous archive is then untouched.
+    bool SaveGame();
+
+    // The current graph; null before LoadGame.
+    GameData* gameData() { return data_.get(); }
+    // Replaces the current graph (tests and tools).
+    void SetGameData(std::unique_ptr<GameData> data) { data_ = std::move(data); }
+
+    // Where the guide step rewrite on save looks: the guide manager's state and restricted mode.
+    // Until both are set the rewrite is skipped.
+    void SetGuideHooks(std::function<std::optional<GuideProgress>()> guide,
+                       std::function<bool()> isShield);
+
+    static std::filesystem::path ArchivePath();
+    static std::filesystem::path BackupPath();
+
+private:
+    ArchiveMgr() = default;
+
+    // The graph in the file at path, or null with the reason in error.
+    static std::unique_ptr<GameData> ReadArchive(const std::filesystem::path& path,
+                                                 std::string& error);
+    static void MoveAside(const std::filesystem::path& path);
+    void RewriteGuideStep();
+
+    std::unique_ptr<GameData> data_;
+    std::vector<uint8_t> buffer_; // reused by every save
+    std::function<std::optional<GuideProgress>()> guide_;
+    std::function<bool()> isShield_;
+};

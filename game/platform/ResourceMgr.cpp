@@ -1,0 +1,59 @@
+// The resource cache.
+#include "game/platform/ResourceMgr.h"
+
+namespace {
+
+std::unique_ptr<ResourceMgr>& Slot() {
+    static std::unique_ptr<ResourceMgr> slot;
+    return slot;
+}
+
+} // namespace
+
+ResourceMgr& ResourceMgr::instance() {
+    if (!Slot()) {
+        Slot().reset(new ResourceMgr());
+    }
+    return *Slot();
+}
+
+void ResourceMgr::ResetInstance() {
+    Slot().reset();
+}
+
+engine::AssetBundle* ResourceMgr::OpenBundle(const std::string& assetBundlePath) {
+    if (auto it = assetBundleCache.find(assetBundlePath); it != assetBundleCache.end()) {
+        return it->second.get();
+    }
+    auto bundle = engine::AssetBundle::Open(assetBundlePath);
+    if (!bundle) {
+        return nullptr;
+    }
+    engine::AssetBundle* raw = bundle.get();
+    assetBundleCache[assetBundlePath] = std::move(bundle);
+    return raw;
+}
+
+void ResourceMgr::UnloadAll() {
+    for (auto& [key, entry] : resourceCache) {
+        entry.unload();
+    }
+    resourceCache.clear();
+    for (auto& [path, bundle] : assetBundleCache) {
+        bundle->Unload(false);
+    }
+    assetBundleCache.clear();
+}
+
+void ResourceMgr::UnloadUnusedResources() {
+    resourceCache.clear();
+}
+
+std::optional<std::string> ResourceMgr::GetResourcePath(const void* resource) const {
+    for (const auto& [key, entry] : resourceCache) {
+        if (entry.object.get() == resource) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
