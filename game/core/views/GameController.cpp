@@ -1,5 +1,5 @@
 // The production clock in the scene, and the road geometry.
-#include "game/core/GameController.h"
+#include "game/core/views/GameController.h"
 
 #include "engine/base/Random.h"
 #include "engine/scene/GameObject.h"
