@@ -1,0 +1,123 @@
+// A state machine that plays an AnimatorController's clips on its object: one current state,
+// bool and trigger parameters, transitions checked once per frame, and hooks that run when a
+// named state is entered or left.
+//
+// Each frame (LateUpdate, after every component's Update has set parameters or called Play)
+// the current state's time advances by the frame delta times the animator's and the state's
+// speed; then the first transition whose conditions hold is taken (at most one per frame; a
+// trigger it uses is consumed); then the current state's clip is sampled and written to the
+// object: local position (z kept), rotation and scale, and colour and sprite frame through the
+// sprite hook (see SetSpriteHook). Under a fixed time step a run is the same frame for frame.
+//
+// State hooks: an exit hook of state S runs once each time the animator leaves S for another
+// state, by a transition or by Play; an enter hook each time it arrives. Play of the current
+// state restarts it without running hooks. Resetting (disable, SetController) runs none either.
+// A hook may call Play, set parameters or destroy the object.
+//
+// Like the engine's other animators this one forgets its state when its object is disabled:
+// re-enabled from a pool, it starts again in the default state with default parameters.
+#pragma once
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Animator : public Component {
+public:
+    using StateHook = std::function<void(Animator&, std::string_view state)>;
+    // Receives the colour and sprite frame of the current clip when it has curves for them.
+    using SpriteHook = std::function<void(Animator&, const AnimationClip&, const ClipSample&)>;
+    using HookId = uint32_t;
+
+    Animator() = default;
+    Animator(const Animator& other);
+
+    // Gives the animator its state machine and resets it to the default state. nullptr leaves
+    // it idle (queries then answer as for no state).
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* controller() const { return controller_.get(); }
+    const std::shared_ptr<const AnimatorController>& sharedController() const {
+        return controller_;
+    }
+
+    // Switches to the named state at once, at `normalizedTime` of its clip (0 = the start).
+    // Unknown names are logged and ignored; returns whether the state exists.
+    bool Play(std::string_view state, float normalizedTime = 0.0f);
+
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    // A trigger stays set until a transition uses it or it is reset.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+
+    // The current state's name; "" without a controller.
+    std::string_view currentStateName() const;
+    bool IsInState(std::string_view state) const { return currentStateName() == state; }
+    // Seconds the current state has played (scaled by speed), and that as a fraction of its
+    // clip's length, counting passes (1.5 = half-way through the second pass).
+    float stateTime() const { return stateTime_; }
+    float normalizedTime() const;
+
+    // Multiplies every state's speed; 0 freezes the animator.
+    float speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = speed; }
+
+    HookId OnStateExit(std::string_view state, StateHook hook);
+    HookId OnStateEnter(std::string_view state, StateHook hook);
+    void RemoveHook(HookId id);
+
+    void SetSpriteHook(SpriteHook hook) { spriteHook_ = std::move(hook); }
+
+    // Back to the default state and parameter values, without hooks.
+    void Rebind();
+
+    // One frame's work for `seconds` of game time; LateUpdate calls it with the frame delta.
+    // Never allocates.
+    void Advance(float seconds);
+
+    // What the last Advance wrote (tests).
+    const ClipSample& lastSample() const { return sample_; }
+
+protected:
+    void LateUpdate() override;
+    void OnDisable() override;
+
+private:
+    struct Hook {
+        HookId id = 0;
+        int state = -1;
+        bool exit = true;
+        StateHook fn;
+    };
+
+    HookId AddHook(std::string_view state, bool exit, StateHook hook);
+    void ChangeState(int to, float startTime);
+    void FireHooks(int state, bool exit);
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    void Apply();
+    int ParameterOf(std::string_view name, ParameterType type, const char* what) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<uint8_t> values_; // one per parameter: the bool, or the trigger's set flag
+    std::vector<Hook> hooks_;
+    SpriteHook spriteHook_;
+    ClipSample sample_;
+    int current_ = -1;
+    int pending_ = -1; // a state change asked for while hooks run
+    float pendingTime_ = 0.0f;
+    float stateTime_ = 0.0f;
+    float speed_ = 1.0f;
+    HookId nextHook_ = 1;
+    int firing_ = 0; // > 0 while hooks run
+    bool hooksRemoved_ = false;
+};
+
+} // namespace engine
