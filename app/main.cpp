@@ -1,16 +1,51 @@
-// The desktop program: parses the command line and runs the game.
-#include "engine/base/Log.h"
+// The desktop program: `game [options]` plays (see --help); `game <tool> ...` runs a tool.
+#include "app/CommandLine.h"
+#include "app/TestScene.h"
+#include "engine/base/Paths.h"
+#include "engine/render/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/ArchiveTool.h"
 
 #include <cstdio>
-#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct SubCommand {
+    std::string_view name;
+    int (*run)(int argc, char** argv); // argv[0] is the tool's name, then its arguments
+};
+
+// Tools reached as `game <name> ...`; one line each.
+const std::vector<SubCommand>& SubCommands() {
+    static const std::vector<SubCommand> tools = {
+        {"archive", RunArchiveTool},
+    };
+    return tools;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: game [--headless] [--frames N]\n");
-            return 0;
+    if (argc > 1) {
+        for (const SubCommand& tool : SubCommands()) {
+            if (tool.name == argv[1]) {
+                return tool.run(argc - 1, argv + 1);
+            }
         }
     }
-    engine::Log::Info("game: nothing to show yet");
-    return 0;
+    ParsedCommandLine cmd = ParseCommandLine(argc, argv);
+    if (cmd.exit) {
+        std::fputs(cmd.message.c_str(), cmd.exitCode == 0 ? stdout : stderr);
+        return cmd.exitCode;
+    }
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    engine::Application app(cmd.options.app);
+    if (!app.Init()) {
+        return 1;
+    }
+    RegisterTestScene();
+    engine::SceneManager::LoadScene(TestSceneKey);
+    return app.Run();
 }

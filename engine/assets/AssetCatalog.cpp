@@ -46,6 +46,8 @@ bool ParseRules(const nlohmann::json& j, const char* name, std::vector<AssetCata
                 }
             }
         }
+        rule.width = r.value("width", 0);
+        rule.height = r.value("height", 0);
         const size_t stars = std::count(rule.key.begin(), rule.key.end(), '*');
         if (stars > 1 || rule.files.empty()) {
             if (error) {
@@ -113,7 +115,7 @@ std::optional<AssetFile> AssetCatalog::Resolve(const std::vector<Rule>& rules,
                 continue;
             }
             if (auto file = InstalledContent::Locate(rel)) {
-                return AssetFile{std::string(key), rule.type, rel, *file};
+                return AssetFile{std::string(key), rule.type, rel, *file, rule.width, rule.height};
             }
         }
         return std::nullopt;

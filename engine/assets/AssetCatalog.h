@@ -19,6 +19,7 @@ public:
         std::string key;                // exact key, or a pattern with one '*'
         std::vector<std::string> files; // candidates, first existing one wins
         std::string type;
+        int width = 0, height = 0; // raster size of vector images (0: their own)
     };
 
     // Null (with the reason in `error`) when the text is not a catalog.

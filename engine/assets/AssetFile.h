@@ -11,6 +11,10 @@ struct AssetFile {
     std::string type;           // "text", "texture", "sprite", "atlas", "template", "audio"
     std::string relativePath;   // under the assets root, with '/' separators
     std::filesystem::path path; // the file to read: installed content or the built-in asset
+    // Raster size for vector images, from the catalog; 0 keeps the document's own size (or, for
+    // one of the two, its aspect ratio).
+    int width = 0;
+    int height = 0;
 };
 
 // True for a relative path of plain segments: no root, no "." or ".." segment, no backslash, no

@@ -1,6 +1,7 @@
 // The loader registry.
 #include "engine/assets/AssetLoaders.h"
 
+#include "engine/assets/RenderLoaders.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 
@@ -30,6 +31,7 @@ void EnsureBuiltIn() {
 
 void AssetLoaders::RegisterBuiltIn() {
     Register<TextAsset>(TextAsset::Load);
+    RegisterRenderLoaders();
     Register<AudioClip>([](const AssetFile& f) -> std::shared_ptr<AudioClip> {
         if (f.type != "audio") {
             return nullptr;

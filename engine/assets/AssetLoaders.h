@@ -1,7 +1,7 @@
 // Loaders by requested C++ type. A loader turns a catalog entry into an object of its type, or
 // refuses (null) when the entry's asset type is not one it makes; the modules that own a type
-// register its loader (text and audio clips are registered here, textures, sprites, atlases and
-// templates by the renderer and the template module).
+// register its loader (text, audio clips, textures, sprites and atlases are registered here,
+// templates by the template module).
 #pragma once
 
 #include "engine/assets/AssetFile.h"
@@ -36,7 +36,7 @@ public:
         return HasErased(typeid(T));
     }
 
-    // Text assets and audio clips.
+    // Text assets, audio clips, textures, sprites and sprite atlases.
     static void RegisterBuiltIn();
 
 private:

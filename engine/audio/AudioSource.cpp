@@ -6,6 +6,7 @@
 
 #include <AL/al.h>
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -176,6 +177,28 @@ void AudioSource::Stop() {
     for (Voice& v : oneShots_) {
         StopVoice(v);
     }
+}
+
+float AudioSource::time() const {
+    if (!VoicePlaying(main_)) {
+        return 0.0f;
+    }
+    if (main_.source != 0 && generation_ == AudioDevice::Generation()) {
+        ALfloat offset = 0.0f;
+        alGetSourcef(main_.source, AL_SEC_OFFSET, &offset);
+        return offset;
+    }
+    const double elapsed =
+        main_.playedBefore +
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - main_.started).count() *
+            pitch_;
+    const double length = main_.clip->length();
+    return float(length > 0 ? std::fmod(elapsed, length) : 0.0);
+}
+
+int AudioSource::oneShotsPlaying() const {
+    return int(std::count_if(oneShots_.begin(), oneShots_.end(),
+                             [&](const Voice& v) { return VoicePlaying(v); }));
 }
 
 bool AudioSource::isPlaying() const {

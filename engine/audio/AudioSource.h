@@ -37,6 +37,10 @@ public:
     void Stop();
     // True while the clip or any one-shot is still sounding.
     bool isPlaying() const;
+    // Seconds into `clip` of what Play started (0 when it is not playing).
+    float time() const;
+    // One-shots still sounding.
+    int oneShotsPlaying() const;
 
     // At most this many one-shots sound at once; a further one replaces the oldest.
     static constexpr size_t MaxOneShots = 8;

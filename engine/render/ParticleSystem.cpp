@@ -40,8 +40,10 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && alive_ < static_cast<int>(particles_.size()); ++i) {
         const float deg = directionDegrees + Random::Range(-0.5f, 0.5f) * spreadDegrees;
         const float rad = deg * 0.017453292519943295f;
+        const Vec2 start = origin + Vec2{Random::Range(-0.5f, 0.5f) * emitBox.x,
+                                         Random::Range(-0.5f, 0.5f) * emitBox.y};
         particles_[static_cast<size_t>(alive_++)] = {
-            origin, Vec2{std::cos(rad), std::sin(rad)} * speed, 0.0f, lifetime};
+            start, Vec2{std::cos(rad), std::sin(rad)} * speed, 0.0f, lifetime};
     }
 }
 
@@ -71,6 +73,14 @@ void ParticleSystem::Simulate(float dt) {
         } else {
             emitting_ = false;
         }
+    }
+}
+
+void ParticleSystem::Advance(float seconds) {
+    while (seconds > 0.0f) {
+        const float step = std::min(seconds, 1.0f / 30.0f);
+        Simulate(step);
+        seconds -= step;
     }
 }
 

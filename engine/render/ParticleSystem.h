@@ -31,6 +31,9 @@ public:
     Color startColor = Color::White();
     Color endColor = Color{1, 1, 1, 0};
     Vec2 gravity{0.0f, 0.0f};
+    // Particles start at random points of a box of this size centred on the object (world
+    // units, unrotated); zero: all from the object's position.
+    Vec2 emitBox{0.0f, 0.0f};
 
     // Starts (or restarts) emission; live particles are kept.
     void Play();
@@ -40,6 +43,8 @@ public:
     bool IsPlaying() const { return emitting_ || alive_ > 0; }
     bool IsEmitting() const { return emitting_; }
     int particleCount() const { return alive_; }
+    // Runs the simulation forward in steps of at most 1/30 s (pre-warming an effect, tests).
+    void Advance(float seconds);
 
     void Draw(DrawList& list) override;
 

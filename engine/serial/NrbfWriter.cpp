@@ -183,7 +183,11 @@ private:
             return;
         }
         if (node->kind == NodeKind::Class && static_cast<const ClassObject*>(node)->isValueType) {
-            WriteClass(*static_cast<const ClassObject*>(node), -(next_++));
+            // Inline where first reached; a value object reached again (only a hand-made or
+            // damaged graph shares one, possibly with itself) becomes a reference to that record.
+            const int32_t id = -(next_++);
+            ids_.emplace(node, id);
+            WriteClass(*static_cast<const ClassObject*>(node), id);
             return;
         }
         const int32_t id = next_++;

@@ -11,6 +11,8 @@
 #include <vector>
 
 class GameMgr;
+// Defined only by tests that stand in for a raiser whose operation lives elsewhere.
+struct GameEventTestRaiser;
 
 template <class... Args>
 class GameEvent {
@@ -38,6 +40,9 @@ public:
 
 protected:
     friend class GameMgr;
+    friend struct GameEventTestRaiser;
+    // Defined only by tests that stand in for a raiser whose operation lives elsewhere.
+    struct GameEventTestRaiser;
 
     // Raising is the game manager's: its operations announce the changes they make.
     void Raise(Args... args) const {

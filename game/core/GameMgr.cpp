@@ -1,8 +1,11 @@
-// Adoption of the save graph and its migration from older archive versions.
+// The game manager object, the adoption of the save graph and its migration from older archive
+// versions.
 #include "game/core/GameMgr.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "game/shop/Buffs.h"
+#include "game/shop/Skill.h"
 
 #include <algorithm>
 
@@ -35,6 +38,15 @@ GameMgr& GameMgr::instance() {
 void GameMgr::ResetForTests() {
     Instance().reset();
 }
+
+GameMgr::GameMgr() {
+    // Room for every skill buff at once, so casting does not grow the list in play.
+    _buffs.reserve(8);
+    _waitBuyItemIds.reserve(32);
+    _canBuyItemIds.reserve(32);
+}
+
+GameMgr::~GameMgr() = default;
 
 void GameMgr::SetGameData(GameData& gameData) {
     // A graph from a damaged archive may lack a record; the game cannot run without them.

@@ -29,18 +29,21 @@ PurchaseDispatch::~PurchaseDispatch() {
     Disconnect();
 }
 
-void PurchaseDispatch::Connect(IAP& iap) {
+void PurchaseDispatch::Connect(const std::shared_ptr<IAP>& iap) {
     Disconnect();
-    iap_ = &iap;
+    if (!iap) {
+        return;
+    }
+    iap_ = iap;
     token_ =
-        iap.BuyProductSuccessfulEvent.Add([this](const std::string& id) { OnBuySuccessful(id); });
+        iap->BuyProductSuccessfulEvent.Add([this](const std::string& id) { OnBuySuccessful(id); });
 }
 
 void PurchaseDispatch::Disconnect() {
-    if (iap_ != nullptr) {
-        iap_->BuyProductSuccessfulEvent.Remove(token_);
-        iap_ = nullptr;
+    if (auto iap = iap_.lock()) {
+        iap->BuyProductSuccessfulEvent.Remove(token_);
     }
+    iap_.reset();
 }
 
 void PurchaseDispatch::OnBuySuccessful(const std::string& id) {

@@ -7,6 +7,7 @@
 #include "game/platform/PurchaseGrants.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ public:
     PurchaseDispatch& operator=(const PurchaseDispatch&) = delete;
 
     // Adds OnBuySuccessful to the bridge's BuyProductSuccessfulEvent (after its other handlers);
-    // undone by Disconnect or destruction. The bridge must outlive the connection.
-    void Connect(IAP& iap);
+    // undone by Disconnect or destruction. The bridge is held weakly: one that is gone first
+    // simply has nothing left to undo.
+    void Connect(const std::shared_ptr<IAP>& iap);
     void Disconnect();
 
     // Keeps the id for the next frame.
@@ -42,6 +44,6 @@ private:
     std::vector<Pending> pending_;
     std::vector<Pending> due_; // reused each frame
     std::vector<Pending> kept_;
-    IAP* iap_ = nullptr;
+    std::weak_ptr<IAP> iap_;
     int token_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -21,6 +22,9 @@ public:
         std::string body;
         // Close after this many body bytes although Content-Length promised all of them.
         size_t dieAfter = std::string::npos;
+        // Send the body in pieces of this size with a pause between them (0: all at once).
+        size_t chunk = 0;
+        int pauseMs = 0;
     };
 
     TestHttpServer() {
@@ -108,7 +112,15 @@ private:
         }
         Send(c, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(reply.body.size()) +
                     "\r\n\r\n");
-        Send(c, reply.body.substr(0, reply.dieAfter));
+        const std::string body = reply.body.substr(0, reply.dieAfter);
+        if (reply.chunk == 0) {
+            Send(c, body);
+            return;
+        }
+        for (size_t at = 0; at < body.size() && !stop_; at += reply.chunk) {
+            Send(c, body.substr(at, reply.chunk));
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMs));
+        }
     }
 
     static void Send(int c, const std::string& s) {

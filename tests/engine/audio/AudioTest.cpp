@@ -218,9 +218,12 @@ TEST(AudioSource, PlayLoopOneShotAndStop) {
 
     source.SetLoop(true);
     source.Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(source.isPlaying()) << "a looping clip keeps playing past its end";
+    EXPECT_LT(source.time(), 0.1f) << "the position wraps round the loop";
+    EXPECT_EQ(source.oneShotsPlaying(), 0);
     source.PlayOneShot(Sine(880, 0.05f), 0.5f);
+    EXPECT_EQ(source.oneShotsPlaying(), 1);
     source.Stop();
     EXPECT_FALSE(source.isPlaying()) << "Stop ends the clip and the one-shots";
 
@@ -257,6 +260,8 @@ TEST(AudioChild, NoDevice) {
     source.clip = Sine(440, 0.1f);
     source.Play();
     ASSERT_TRUE(source.isPlaying()) << "the null device keeps time";
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_GT(source.time(), 0.01f);
     ASSERT_TRUE(WaitUntilSilent(source, 3.0));
     source.SetLoop(true);
     source.SetPitch(2.0f);

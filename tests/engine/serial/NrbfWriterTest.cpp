@@ -169,7 +169,7 @@ TEST(NrbfWriter, RoundTripsEveryPrimitiveAndArrayShape) {
     values.push_back(Value::Of(jagged));
 
     ClassObject* root = g.NewClass(layout);
-    root->values = values;
+    root->values.assign(values.begin(), values.end());
     ReadResult r = Reader::Read(WriteBytes(*root));
     ASSERT_TRUE(r.graph) << r.error;
     GraphEq eq;
@@ -184,4 +184,22 @@ TEST(NrbfWriter, RejectsValuesThatDoNotMatchTheirTypes) {
     obj->values[0] = Value::Int64(1);
     std::vector<uint8_t> out;
     EXPECT_THROW(Writer::Write(*obj, out), WriteError);
+}
+
+TEST(NrbfWriter, SharedValueObjectIsWrittenOnceAndReferenced) {
+    // A value object that refers to itself (possible in a damaged stream) must not recurse.
+    Graph g;
+    auto layout =
+        std::make_shared<ClassLayout>(ClassLayout{"S", "", {"self"}, {TypeSpec::Object()}});
+    ClassObject* root = g.NewClass(std::make_shared<ClassLayout>(
+        ClassLayout{"R", "", {"a", "b"}, {TypeSpec::Object(), TypeSpec::Object()}}));
+    ClassObject* s = g.NewClass(layout, true);
+    s->values[0] = Value::Of(s);
+    root->values = {Value::Of(s), Value::Of(s)};
+    ReadResult r = Reader::Read(WriteBytes(*root));
+    ASSERT_TRUE(r.graph) << r.error;
+    const auto* back = static_cast<const ClassObject*>(r.graph->root);
+    EXPECT_EQ(back->values[0].node, back->values[1].node);
+    const auto* inner = static_cast<const ClassObject*>(back->values[0].node);
+    EXPECT_EQ(inner->values[0].node, inner);
 }

@@ -63,13 +63,13 @@ TEST(PurchaseDispatch, GrantsByThePrefixOfTheProductId) {
 TEST(PurchaseDispatch, AReportedPurchaseIsGrantedOneFrameLater) {
     engine::Time::Reset();
     RecordingGrants grants;
-    IAP iap("com.brenvo.iap.IAP", SdkValues{});
+    auto iap = std::make_shared<IAP>("com.brenvo.iap.IAP", SdkValues{});
     {
         PurchaseDispatch dispatch(grants);
         dispatch.Connect(iap);
         engine::Time::BeginFrame(0.016);
-        iap.BuyProductSuccessfulEvent.Invoke("role10");
-        iap.BuyProductSuccessfulEvent.Invoke("gift1");
+        iap->BuyProductSuccessfulEvent.Invoke("role10");
+        iap->BuyProductSuccessfulEvent.Invoke("gift1");
         dispatch.Update(); // the same frame
         EXPECT_TRUE(grants.calls.empty());
         engine::Time::BeginFrame(0.016);
@@ -79,8 +79,19 @@ TEST(PurchaseDispatch, AReportedPurchaseIsGrantedOneFrameLater) {
         EXPECT_EQ(dispatch.PendingCount(), 0u);
     }
     // Destroyed: its handler is gone from the event.
-    EXPECT_EQ(iap.BuyProductSuccessfulEvent.Count(), 0u);
+    EXPECT_EQ(iap->BuyProductSuccessfulEvent.Count(), 0u);
     engine::Time::Reset();
+}
+
+TEST(PurchaseDispatch, ABridgeGoneFirstLeavesNothingToUndo) {
+    RecordingGrants grants;
+    PurchaseDispatch dispatch(grants);
+    auto iap = std::make_shared<IAP>("com.brenvo.iap.IAP", SdkValues{});
+    dispatch.Connect(iap);
+    iap.reset();
+    dispatch.Disconnect();
+    dispatch.Connect(nullptr);
+    EXPECT_TRUE(grants.calls.empty());
 }
 
 using PurchaseDispatchFlow = PlatformFixture;
@@ -89,7 +100,7 @@ TEST_F(PurchaseDispatchFlow, ABoughtDoubleModelIsUnlockedThroughTheStoreSheet) {
     StartSdk();
     RecordingGrants grants;
     PurchaseDispatch dispatch(grants);
-    dispatch.Connect(*SdkManager::instance().iap);
+    dispatch.Connect(SdkManager::instance().iap);
     AdvanceTo(5.0f);
     SdkManager::instance().BuyProduct("doublerole3");
     Pump(); // the purchase is reported in this frame...

@@ -1,0 +1,24 @@
+// The program's command line: flags for tools and tests on top of the plain "open the window
+// and play". A new flag is one entry in the table of CommandLine.cpp and, if it carries a value,
+// one field here.
+#pragma once
+
+#include "engine/render/Application.h"
+
+#include <string>
+
+struct ProgramOptions {
+    engine::ApplicationOptions app;
+};
+
+struct ParsedCommandLine {
+    ProgramOptions options;
+    // Set when the program should stop at once with this exit code (help: 0, misuse: 2),
+    // printing `message` (to standard output for help, standard error otherwise).
+    bool exit = false;
+    int exitCode = 0;
+    std::string message;
+};
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+std::string Usage();
