@@ -35,6 +35,10 @@ GameMgr& GameMgr::instance() {
     return *instance;
 }
 
+GameMgr* GameMgr::existingInstance() {
+    return Instance().get();
+}
+
 void GameMgr::ResetForTests() {
     Instance().reset();
 }
