@@ -83,8 +83,11 @@ const Glyph* Find(char c) {
 constexpr float W = static_cast<float>(Renderer::CanvasWidth);
 constexpr float H = static_cast<float>(Renderer::CanvasHeight);
 
-// Collects canvas quads and draws them in one call.
-class Quads {
+} // namespace
+
+// Collects canvas quads and draws them in one call; its buffers are kept between frames, so a
+// showing overlay draws without allocating once they have grown.
+class DesktopOverlay::Quads {
 public:
     void Fill(Rect r, Color c) {
         const SDL_Color color{static_cast<Uint8>(c.r * 255.0f), static_cast<Uint8>(c.g * 255.0f),
@@ -129,12 +132,16 @@ public:
         }
         renderer.SetTarget(nullptr);
         renderer.DrawGeometry(nullptr, vertices_, indices_);
+        vertices_.clear();
+        indices_.clear();
     }
 
 private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };
+
+namespace {
 
 // Fits a text to the sheet's width by cutting it (the built-in font has one size per line).
 std::string Fit(const std::string& text, size_t chars) {
@@ -147,6 +154,9 @@ constexpr Rect kConfirmRect{60.0f, H - 200.0f, 280.0f, 120.0f};
 constexpr Rect kCancelRect{W - 340.0f, H - 200.0f, 280.0f, 120.0f};
 
 } // namespace
+
+DesktopOverlay::DesktopOverlay() : quads_(std::make_unique<Quads>()) {}
+DesktopOverlay::~DesktopOverlay() = default;
 
 void DesktopOverlay::Enqueue(Showing showing) {
     if (current_) {
@@ -249,7 +259,7 @@ void DesktopOverlay::Draw(Renderer& renderer) const {
         return;
     }
     const Showing& s = *current_;
-    Quads q;
+    Quads& q = *quads_;
     const Color ink = Color::Hex(0x2B2D42FF);
     if (s.kind == Kind::Ad) {
         q.Fill({0, 0, W, H}, Color::Hex(0x101828FF));

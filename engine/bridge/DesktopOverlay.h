@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,9 @@ class Renderer;
 class DesktopOverlay final : public DesktopPresenter {
 public:
     enum class Button { None, Close, Confirm, Cancel };
+
+    DesktopOverlay();
+    ~DesktopOverlay() override;
 
     void ShowAd(const AdShowing& ad, std::function<void(AdOutcome)> done) override;
     void ShowStoreSheet(const StoreSheet& sheet, std::function<void(bool confirmed)> done) override;
@@ -54,6 +58,8 @@ private:
     void Enqueue(Showing showing);
     void Finish();
 
+    class Quads;
+    std::unique_ptr<Quads> quads_; // drawing buffers, reused
     std::optional<Showing> current_;
     std::deque<Showing> waiting_; // a request while another one shows waits its turn
 };
