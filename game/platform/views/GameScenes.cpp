@@ -37,6 +37,7 @@ void RegisterSceneComponents() {
     TemplateFields::Member("LoadingPanel", "isClearArchive", &LoadingPanel::isClearArchive);
     TemplateFields::Member("LoadingPanel", "loadAA", &LoadingPanel::loadAA);
     TemplateFields::Member("LoadingPanel", "errorText", &LoadingPanel::errorText);
+    TemplateFields::Member("LoadingPanel", "errorBox", &LoadingPanel::errorBox);
     ComponentRegistry::Register<LoadDllFromAA>("LoadDllFromAA");
     ComponentRegistry::Register<InitCtrl>("InitCtrl");
     ComponentRegistry::Register<GameController>("GameController");

@@ -159,10 +159,14 @@ void LoadingPanel::ShowError(std::string_view term, const std::string& detail) {
         errorText->SetText(text);
         errorText->gameObject().SetActive(true);
     }
+    if (errorBox) {
+        errorBox->SetActive(true);
+    }
 }
 
 void LoadingPanel::RemapReferences(const engine::CloneMap& map) {
     loadProgressSlide = map.Remap(loadProgressSlide);
     loadAA = map.Remap(loadAA);
     errorText = map.Remap(errorText);
+    errorBox = map.Remap(errorBox);
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 namespace engine {
+class GameObject;
 class Image;
 class Text;
 } // namespace engine
@@ -34,8 +35,9 @@ public:
     // Replaces the loaded archive's player, campaign and audio records by fresh ones.
     bool isClearArchive = false;
     engine::Handle<LoadDllFromAA> loadAA;
-    // Where a boot failure is explained to the player (hidden until then).
+    // Where a boot failure is explained to the player, and the box around it (hidden until then).
     engine::Handle<engine::Text> errorText;
+    engine::Handle<engine::GameObject> errorBox;
 
     // What the boot reads; tests replace them. Empty: the resource manager's text assets, the
     // application's version, the system's preferred language, SceneManager::LoadScene.

@@ -42,7 +42,7 @@ protected:
 
 // A window whose own content a later part of the game fills in; it carries the class name its
 // template gives, so the manager's "same window on top" check treats it as that window.
-class PlaceholderWindow : public BaseWindows {
+class PlaceholderWindow : public Dialog {
 public:
     std::string windowClass;
     std::string_view ClassName() const override { return windowClass; }

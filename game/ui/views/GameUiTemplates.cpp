@@ -113,6 +113,7 @@ void RegisterGameUiTemplates() {
 
     ComponentRegistry::Register<PlaceholderWindow>("PlaceholderWindow");
     WindowFields<PlaceholderWindow>("PlaceholderWindow");
+    TemplateFields::Member("PlaceholderWindow", "closeBtn", &PlaceholderWindow::closeBtn);
     TemplateFields::Member("PlaceholderWindow", "windowClass", &PlaceholderWindow::windowClass);
 
     ComponentRegistry::Register<TextTipDialog>("TextTipDialog");
