@@ -21,6 +21,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/SdkConfig.h"
 #include "game/platform/views/GameScenes.h"
+#include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/GameUiTemplates.h"
 #include "game/ui/views/UIMgr.h"
 
@@ -89,7 +90,8 @@ protected:
     }
     // The object at a path below the canvas ("MainPanel/TopBar/SetBtn").
     static engine::GameObject& At(const std::string& path) {
-        engine::GameObject* o = engine::SceneManager::Find("Canvas/" + path);
+        engine::GameObject* o =
+            engine::SceneManager::Find(path.empty() ? std::string("Canvas") : "Canvas/" + path);
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
