@@ -7,3 +7,18 @@
 // Registers the scenes and loads the first one; false when it cannot be loaded. Call after the
 // application's Init.
 bool StartProgram(const ProgramOptions& options);
+
+// Keeps the text library initialised for as long as it lives, and closes the interface's faces
+// before letting it go. The application's own shutdown ends the library once it has closed its
+// world-text faces, which would leave the interface's faces to be closed after the library is
+// gone; holding a reference of our own keeps that order right.
+class TextLibraryScope {
+public:
+    TextLibraryScope();
+    ~TextLibraryScope();
+    TextLibraryScope(const TextLibraryScope&) = delete;
+    TextLibraryScope& operator=(const TextLibraryScope&) = delete;
+
+private:
+    int baseline_ = 0;
+};
