@@ -2,6 +2,7 @@
 #include "app/Boot.h"
 
 #include "app/TestScene.h"
+#include "engine/bridge/DesktopPlatform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Font.h"
 #include "game/platform/views/GameScenes.h"
@@ -15,6 +16,7 @@ bool StartProgram(const ProgramOptions& options) {
         return engine::SceneManager::LoadScene(TestSceneKey);
     }
     LoadingPanel::forcedLanguage = options.language;
+    engine::DesktopPlatform::Install();
     RegisterGameScenes();
     return engine::SceneManager::LoadScene(kLoadingSceneKey);
 }
@@ -22,6 +24,12 @@ bool StartProgram(const ProgramOptions& options) {
 // Two references: the application's shutdown gives one back for the world texts' faces (it does
 // not take one of its own when the library already runs), the other keeps the library alive until
 // the interface's faces are closed.
+void StopProgram() {
+    if (engine::DesktopPlatform::IsInstalled()) {
+        engine::DesktopPlatform::Uninstall();
+    }
+}
+
 TextLibraryScope::TextLibraryScope() : baseline_(TTF_WasInit()) {
     TTF_Init();
     TTF_Init();

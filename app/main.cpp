@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
     if (!StartProgram(cmd.options)) {
         return 1;
     }
-    const TextLibraryScope text;
-    return app.Run();
+    int code = 0;
+    {
+        const TextLibraryScope text;
+        code = app.Run();
+    }
+    StopProgram();
+    return code;
 }

@@ -30,6 +30,7 @@
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
 
+#include <SDL_ttf.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -99,10 +100,13 @@ public:
                 stepStart_ = engine::Time::time();
             }
         });
-        {
-            const TextLibraryScope text;
-            app.Run();
-        }
+        // The interface's faces stay open across the starts of this process (as they would
+        // across one start); the library is kept running for them.
+        static const bool kept = TTF_Init() == 0;
+        (void)kept;
+        TTF_Init(); // given back by the application's shutdown
+        app.Run();
+        StopProgram();
         quit = app.quitRequested();
         return next_ == steps_.size();
     }
