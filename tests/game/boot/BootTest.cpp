@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,7 +46,8 @@ protected:
     void SetUp() override {
         engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
         dataDir_ = std::filesystem::temp_directory_path() /
-                   ("boot_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+                   ("boot_test_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         engine::Paths::SetDataDir(dataDir_);

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -64,8 +65,8 @@ protected:
             engine::TemplateFields::Member("RecordingWindow", "windowClass",
                                            &RecordingWindow::windowClass);
         }
-        dir_ = std::filesystem::temp_directory_path() /
-               ("uimgr_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("uimgr_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         for (const char* name :
              {"MainPanel", "SpawnPanel", "ShopPanel", "SetDialog", "GiftDialog", "SureBuyDialog"}) {
