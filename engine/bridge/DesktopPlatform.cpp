@@ -3,6 +3,7 @@
 #include "engine/bridge/DesktopPlatform.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Paths.h"
 #include "engine/bridge/DesktopContext.h"
 #include "engine/bridge/DesktopWorker.h"
@@ -92,7 +93,12 @@ void Context::AppendJsonLine(const std::string& fileName, const nlohmann::json& 
 void PostToWorker(double delaySeconds, std::function<void()> work) {
     std::lock_guard lock(g_mutex);
     if (g_worker) {
-        g_worker->Post(delaySeconds, std::move(work));
+        // What the work captured (game-side listeners among it) is released on the main thread:
+        // a listener's last reference may hold game objects.
+        g_worker->Post(delaySeconds, [work = std::move(work)]() mutable {
+            work();
+            MainThreadQueue::Post([done = std::move(work)] {});
+        });
     }
 }
 
