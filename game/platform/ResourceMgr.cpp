@@ -1,8 +1,6 @@
 // The resource cache.
 #include "game/platform/ResourceMgr.h"
 
-#include "engine/assets/TextAsset.h"
-
 namespace {
 
 std::unique_ptr<ResourceMgr>& Slot() {
@@ -58,14 +56,4 @@ std::optional<std::string> ResourceMgr::GetResourcePath(const void* resource) co
         }
     }
     return std::nullopt;
-}
-
-ConfigTextSource ResourceMgr::ConfigSource() {
-    return [](std::string_view key) -> std::optional<std::string> {
-        auto text = instance().LoadResourceFromAddressables<engine::TextAsset>(key);
-        if (!text) {
-            return std::nullopt;
-        }
-        return text->text();
-    };
 }

@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/ConfigSource.h"
 
 #include <functional>
 #include <map>
@@ -123,10 +122,6 @@ public:
     void UnloadUnusedResources();
     // The key under which `resource` is cached, by a linear search; nothing when it is not.
     std::optional<std::string> GetResourcePath(const void* resource) const;
-
-    // The configuration documents as text assets through this cache (so downloaded content is
-    // honoured): GameConfig::LoadConfig(ResourceMgr::ConfigSource()).
-    static ConfigTextSource ConfigSource();
 
 private:
     ResourceMgr() = default;
