@@ -18,6 +18,7 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <vector>
 
@@ -120,6 +121,7 @@ struct Town {
 
 void Setup() {
     Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    Paths::SetDataDir(std::filesystem::temp_directory_path() / "anim_bench_data");
     Log::SetEnabled(false);
     Time::Reset();
     Time::SetFixedStep(1.0f / 60.0f);

@@ -1,7 +1,10 @@
 // The animation data shipped under assets/anim/: every file loads, and each carries the states,
 // parameters and animation names the game plays on it.
+#include "engine/anim/AnimLoaders.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/SkeletonData.h"
+#include "engine/assets/AssetLoaders.h"
+#include "engine/base/Paths.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -95,4 +98,29 @@ TEST(AnimAssets, CarryTheNamesTheGamePlays) {
     const auto room = SkeletonData::LoadFile(kAnim / "room/demo_room.json");
     ASSERT_TRUE(room) << room.error;
     EXPECT_GE(room.data->FindAnimation("love"), 0);
+}
+
+TEST(AnimAssets, LoadThroughTheAssetSystem) {
+    Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    Paths::SetDataDir(std::filesystem::temp_directory_path() / "anim_assets_test_data");
+    RegisterAnimLoaders();
+
+    AssetFile file;
+    file.type = "animator";
+    file.path = kAnim / "boss/boss.json";
+    auto controller = AssetLoaders::Load<AnimatorController>(file);
+    ASSERT_NE(controller, nullptr);
+    EXPECT_GE(controller->FindState("Dead"), 0);
+    file.type = "texture";
+    EXPECT_EQ(AssetLoaders::Load<AnimatorController>(file), nullptr) << "not its type";
+
+    file.type = "skeleton";
+    file.path = kAnim / "room/demo_room.json";
+    EXPECT_NE(AssetLoaders::Load<SkeletonData>(file), nullptr);
+
+    EXPECT_TRUE(LoadSkeletonDataAsset("anim/role/demo_role.json"));
+    const auto missing = LoadAnimatorControllerAsset("anim/none.json");
+    EXPECT_NE(missing.error.find("no such asset"), std::string::npos);
+    const auto outside = LoadAnimatorControllerAsset("../secret.json");
+    EXPECT_NE(outside.error.find("not a path inside the assets folder"), std::string::npos);
 }

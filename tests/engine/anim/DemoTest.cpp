@@ -34,6 +34,7 @@ class DemoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Paths::SetAssetsDir(GAME_ASSETS_DIR);
+        Paths::SetDataDir(std::filesystem::temp_directory_path() / "anim_demo_test_data");
         renderer = Renderer::CreateHeadless();
         ASSERT_NE(renderer, nullptr);
         Time::Reset();
