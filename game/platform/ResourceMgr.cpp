@@ -1,6 +1,8 @@
 // The resource cache.
 #include "game/platform/ResourceMgr.h"
 
+#include "engine/scene/Template.h"
+
 namespace {
 
 std::unique_ptr<ResourceMgr>& Slot() {
@@ -8,7 +10,26 @@ std::unique_ptr<ResourceMgr>& Slot() {
     return slot;
 }
 
+// The inactive, persistent parent of the objects built from bundles.
+engine::GameObject& BundleObjects() {
+    static engine::Handle<engine::GameObject> holder;
+    if (!holder) {
+        engine::GameObject& o = engine::GameObject::Create("BundleAssets");
+        o.SetActive(false);
+        engine::DontDestroyOnLoad(o);
+        holder = engine::Handle<engine::GameObject>(&o);
+    }
+    return *holder.Get();
+}
+
 } // namespace
+
+ResourceMgr::ResourceMgr() {
+    bundleObjectLoader = [](const engine::AssetFile& file) -> engine::GameObject* {
+        auto t = engine::AssetLoaders::Load<engine::Template>(file);
+        return t ? t->Instantiate(&BundleObjects()).root : nullptr;
+    };
+}
 
 ResourceMgr& ResourceMgr::instance() {
     if (!Slot()) {
