@@ -37,7 +37,6 @@ public:
     using BundleObjectLoader = std::function<engine::GameObject*(const engine::AssetFile&)>;
 
     static ResourceMgr& instance();
-    // A fresh manager (tests): both caches empty, no bundle loader.
     // A fresh manager (tests): both caches empty, the default bundle loader.
     static void ResetInstance();
 
