@@ -66,9 +66,12 @@ struct Town {
 
     Town() {
         auto son = AnimatorController::LoadFile(Paths::AssetsDir() / "anim/follower/son.json");
-        auto boss = AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss.json");
+        const AnimatorControllerLoad bosses[] = {
+            AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss1.json"),
+            AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss2.json"),
+            AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss3.json")};
         auto role = SkeletonData::LoadFile(Paths::AssetsDir() / "anim/role/demo_role.json");
-        if (!son || !boss || !role) {
+        if (!son || !bosses[0] || !bosses[1] || !bosses[2] || !role) {
             std::abort();
         }
         GameObject::Create("Camera").AddComponent<Camera>();
@@ -85,7 +88,7 @@ struct Town {
             o.transform().SetLocalPosition({-2.0f + 2.0f * static_cast<float>(i), -4, 0});
             o.AddComponent<SpriteRenderer>();
             auto& a = o.AddComponent<Animator>();
-            a.SetController(boss.controller);
+            a.SetController(bosses[i].controller);
             a.OnStateExit("Dead", [](Animator& b, std::string_view) { b.Play("Idle"); });
             bosses.push_back(&a);
         }

@@ -62,7 +62,9 @@ TEST(AnimAssets, CarryTheNamesTheGamePlays) {
     };
     const Machine machines[] = {
         {"follower/son.json", {"Idle", "Walk", "Attack", "Dead"}, {"isMoving"}},
-        {"boss/boss.json", {"Idle", "Walk", "Attack", "Dead"}, {"isMoving"}},
+        {"boss/boss1.json", {"Idle", "Walk", "Attack", "Dead"}, {"isMoving"}},
+        {"boss/boss2.json", {"Idle", "Walk", "Attack", "Dead"}, {"isMoving"}},
+        {"boss/boss3.json", {"Idle", "Walk", "Attack", "Dead"}, {"isMoving"}},
         {"fx/hit.json", {"Idle"}, {}},
         {"finger/finger.json", {"Idle", "Down", "Up"}, {}},
     };
@@ -80,15 +82,17 @@ TEST(AnimAssets, CarryTheNamesTheGamePlays) {
                       ParameterType::Bool);
         }
     }
-    // The boss's death state must end by itself, for its exit hook to remove the boss.
-    const auto boss = AnimatorController::LoadFile(kAnim / "boss/boss.json");
-    ASSERT_TRUE(boss);
-    const int dead = boss.controller->FindState("Dead");
-    bool leaves = false;
-    for (const auto& t : boss.controller->transitions) {
-        leaves |= t.from == dead && t.hasExitTime && t.conditions.empty();
+    // A boss's death state must end by itself, for its exit hook to remove the boss.
+    for (const char* kind : {"boss/boss1.json", "boss/boss2.json", "boss/boss3.json"}) {
+        const auto boss = AnimatorController::LoadFile(kAnim / kind);
+        ASSERT_TRUE(boss) << boss.error;
+        const int dead = boss.controller->FindState("Dead");
+        bool leaves = false;
+        for (const auto& t : boss.controller->transitions) {
+            leaves |= t.from == dead && t.hasExitTime && t.conditions.empty();
+        }
+        EXPECT_TRUE(leaves) << kind;
     }
-    EXPECT_TRUE(leaves);
 
     const auto role = SkeletonData::LoadFile(kAnim / "role/demo_role.json");
     ASSERT_TRUE(role) << role.error;
@@ -107,7 +111,7 @@ TEST(AnimAssets, LoadThroughTheAssetSystem) {
 
     AssetFile file;
     file.type = "animator";
-    file.path = kAnim / "boss/boss.json";
+    file.path = kAnim / "boss/boss1.json";
     auto controller = AssetLoaders::Load<AnimatorController>(file);
     ASSERT_NE(controller, nullptr);
     EXPECT_GE(controller->FindState("Dead"), 0);
