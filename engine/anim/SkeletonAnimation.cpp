@@ -11,6 +11,7 @@ namespace engine {
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
     : Drawable(other), color(other.color), rasterScale(other.rasterScale),
+      startAnimation(other.startAnimation), startLoop(other.startLoop),
       timeScale_(other.timeScale()) {
     // A copy starts in the set-up pose with empty tracks: callbacks of the original's entries
     // belong to the original.
@@ -65,6 +66,13 @@ void SkeletonAnimation::Advance(float seconds) {
     // A completion callback may have removed the data.
     if (state_ && skeleton_) {
         state_->Apply(*skeleton_);
+    }
+}
+
+void SkeletonAnimation::Start() {
+    if (!startAnimation.empty() && state_ && state_->CurrentAnimation(0).empty()) {
+        state_->SetAnimation(0, startAnimation, startLoop);
+        Advance(0.0f);
     }
 }
 

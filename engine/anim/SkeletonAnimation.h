@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     // Raster density of the images: pixels per skeleton unit (vector images are rasterised at
     // their width in units times this).
     float rasterScale = 100.0f;
+    // Set on track 0 when the component starts, if nothing was set before (templates use it).
+    std::string startAnimation;
+    bool startLoop = true;
 
     SkeletonAnimation() = default;
     SkeletonAnimation(const SkeletonAnimation& other);
@@ -57,6 +61,7 @@ public:
     void Draw(DrawList& list) override;
 
 protected:
+    void Start() override;
     void LateUpdate() override;
 
 private:
