@@ -13,10 +13,11 @@
 // State hooks: an exit hook of state S runs once each time the animator leaves S for another
 // state, by a transition or by Play; an enter hook each time it arrives. Play of the current
 // state restarts it without running hooks. Resetting (disable, SetController) runs none either.
-// A hook may call Play, set parameters or destroy the object.
+// A hook may call Play, set parameters, give the animator another controller or destroy the
+// object.
 //
-// Like the engine's other animators this one forgets its state when its object is disabled:
-// re-enabled from a pool, it starts again in the default state with default parameters.
+// The animator forgets its state when it is disabled (with its object or by itself): an actor
+// taken back out of a pool starts again in the default state with default parameters.
 #pragma once
 
 #include "engine/anim/AnimatorController.h"
