@@ -21,6 +21,12 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 }
 
 void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
+    if (updating_) {
+        // The state that runs the callback must outlive it.
+        deferredData_ = std::move(data);
+        dataDeferred_ = true;
+        return;
+    }
     skeleton_.reset();
     state_.reset();
     sprites_.clear();
@@ -62,8 +68,14 @@ void SkeletonAnimation::Advance(float seconds) {
     if (!state_) {
         return;
     }
+    updating_ = true;
     state_->Update(seconds);
-    // A completion callback may have removed the data.
+    updating_ = false;
+    if (dataDeferred_) {
+        dataDeferred_ = false;
+        SetData(std::move(deferredData_));
+        deferredData_.reset();
+    }
     if (state_ && skeleton_) {
         state_->Apply(*skeleton_);
     }

@@ -34,6 +34,7 @@ public:
     SkeletonAnimation(const SkeletonAnimation& other);
 
     // Gives the figure its data, in the set-up pose with empty tracks. nullptr removes it.
+    // Asked from a completion callback, the change waits until the tracks' update is over.
     void SetData(std::shared_ptr<const SkeletonData> data);
     bool hasData() const { return skeleton_.has_value(); }
     // Available only with data.
@@ -68,6 +69,9 @@ private:
     std::optional<Skeleton> skeleton_;
     std::optional<AnimationState> state_;
     float timeScale_ = 1.0f;
+    bool updating_ = false; // the tracks are running callbacks
+    bool dataDeferred_ = false;
+    std::shared_ptr<const SkeletonData> deferredData_;
     // Sprites of the images, looked up on the first draw.
     std::vector<std::shared_ptr<Sprite>> sprites_;
     bool spritesResolved_ = false;
