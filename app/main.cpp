@@ -14,7 +14,7 @@ namespace {
 
 struct SubCommand {
     std::string_view name;
-    int (*run)(int argc, char** argv); // argv[0] is the tool name
+    int (*run)(int argc, char** argv); // argv[0] is the tool's name, then its arguments
 };
 
 // Tools reached as `game <name> ...`; one line each.
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         for (const SubCommand& tool : SubCommands()) {
             if (tool.name == argv[1]) {
-                return tool.run(argc - 1, argv + 1); // argv[0] becomes the tool name
+                return tool.run(argc - 1, argv + 1);
             }
         }
     }

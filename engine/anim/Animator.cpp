@@ -1,8 +1,10 @@
 // The animator state machine at run time.
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimSprites.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
 #include <string>
@@ -30,6 +32,8 @@ void Animator::Rebind() {
     pending_ = -1;
     stateTime_ = 0.0f;
     sample_ = {};
+    shownClip_ = nullptr;
+    shownFrame_ = -1;
     if (!controller_) {
         return;
     }
@@ -260,8 +264,32 @@ void Animator::Apply() {
     if (sample_.Has(ClipProperty::Scale)) {
         t.SetLocalScale(sample_.scale);
     }
-    if (spriteHook_ && (sample_.Has(ClipProperty::Color) || sample_.Has(ClipProperty::Frame))) {
-        spriteHook_(*this, *clip, sample_);
+    if (sample_.Has(ClipProperty::Color) || sample_.Has(ClipProperty::Frame)) {
+        if (spriteHook_) {
+            spriteHook_(*this, *clip, sample_);
+        } else {
+            ApplyToSprite(*clip);
+        }
+    }
+}
+
+void Animator::ApplyToSprite(const AnimationClip& clip) {
+    SpriteRenderer* r = spriteRenderer_.Get();
+    if (!r) {
+        r = gameObject().GetComponent<SpriteRenderer>();
+        spriteRenderer_ = r;
+        shownClip_ = nullptr;
+        if (!r) {
+            return;
+        }
+    }
+    if (sample_.Has(ClipProperty::Color)) {
+        r->color = sample_.color;
+    }
+    if (sample_.Has(ClipProperty::Frame) && (shownClip_ != &clip || shownFrame_ != sample_.frame)) {
+        shownClip_ = &clip;
+        shownFrame_ = sample_.frame;
+        r->sprite = AnimSprites::Get(clip.frames[static_cast<size_t>(sample_.frame)]);
     }
 }
 

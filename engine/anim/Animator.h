@@ -6,8 +6,9 @@
 // the current state's time advances by the frame delta times the animator's and the state's
 // speed; then the first transition whose conditions hold is taken (at most one per frame; a
 // trigger it uses is consumed); then the current state's clip is sampled and written to the
-// object: local position (z kept), rotation and scale, and colour and sprite frame through the
-// sprite hook (see SetSpriteHook). Under a fixed time step a run is the same frame for frame.
+// object: local position (z kept), rotation and scale; colour and sprite frame go to the
+// object's SpriteRenderer (frames are loaded through AnimSprites), or to the sprite hook when
+// one is set. Under a fixed time step a run is the same frame for frame.
 //
 // State hooks: an exit hook of state S runs once each time the animator leaves S for another
 // state, by a transition or by Play; an enter hook each time it arrives. Play of the current
@@ -20,6 +21,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,10 +31,13 @@
 
 namespace engine {
 
+class SpriteRenderer;
+
 class Animator : public Component {
 public:
     using StateHook = std::function<void(Animator&, std::string_view state)>;
-    // Receives the colour and sprite frame of the current clip when it has curves for them.
+    // Receives the colour and sprite frame of the current clip when it has curves for them,
+    // instead of the object's SpriteRenderer.
     using SpriteHook = std::function<void(Animator&, const AnimationClip&, const ClipSample&)>;
     using HookId = uint32_t;
 
@@ -103,6 +108,7 @@ private:
     void FireHooks(int state, bool exit);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Apply();
+    void ApplyToSprite(const AnimationClip& clip);
     int ParameterOf(std::string_view name, ParameterType type, const char* what) const;
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -110,6 +116,9 @@ private:
     std::vector<Hook> hooks_;
     SpriteHook spriteHook_;
     ClipSample sample_;
+    Handle<SpriteRenderer> spriteRenderer_;
+    const AnimationClip* shownClip_ = nullptr; // the frame last given to the sprite renderer
+    int shownFrame_ = -1;
     int current_ = -1;
     int pending_ = -1; // a state change asked for while hooks run
     float pendingTime_ = 0.0f;

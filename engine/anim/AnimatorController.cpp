@@ -96,8 +96,9 @@ AnimationClip ReadClip(const std::string& name, const json& v, const std::string
                     const float f = curve.keyValue(k)[0];
                     if (f < 0.0f || f >= static_cast<float>(clip.frames.size()) ||
                         f != static_cast<float>(static_cast<int>(f))) {
-                        Fail(Member(cw, key), "frame " + std::to_string(f) +
-                                                  " is not an index of the " +
+                        std::ostringstream shown;
+                        shown << f;
+                        Fail(Member(cw, key), "frame " + shown.str() + " is not an index of the " +
                                                   std::to_string(clip.frames.size()) + " frames");
                     }
                     stepped.AddKey(curve.keyTime(k), curve.keyValue(k), Interp::Step);

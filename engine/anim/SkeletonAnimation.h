@@ -1,20 +1,31 @@
 // A skeletal figure on a scene object: its pose (Skeleton) driven by named animations on tracks
-// (AnimationState), advanced every frame in LateUpdate by the frame delta. Skeleton units map
-// to the object's local space, so the object's transform places and scales the figure.
+// (AnimationState), advanced every frame in LateUpdate by the frame delta, and drawn by the
+// cameras like any sprite: each visible image as a rotated, tinted quad, in the data's order
+// (first at the back). Skeleton units map to the object's local space, so the object's
+// transform places, scales and mirrors the figure; a camera with a render texture draws it
+// into that texture.
 #pragma once
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
-#include "engine/scene/Component.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Sprite.h"
 
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Drawable {
 public:
+    // Tints every image.
+    Color color = Color::White();
+    // Raster density of the images: pixels per skeleton unit (vector images are rasterised at
+    // their width in units times this).
+    float rasterScale = 100.0f;
+
     SkeletonAnimation() = default;
     SkeletonAnimation(const SkeletonAnimation& other);
 
@@ -43,6 +54,8 @@ public:
     // frame delta. Never allocates by itself.
     void Advance(float seconds);
 
+    void Draw(DrawList& list) override;
+
 protected:
     void LateUpdate() override;
 
@@ -50,6 +63,9 @@ private:
     std::optional<Skeleton> skeleton_;
     std::optional<AnimationState> state_;
     float timeScale_ = 1.0f;
+    // Sprites of the images, looked up on the first draw.
+    std::vector<std::shared_ptr<Sprite>> sprites_;
+    bool spritesResolved_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace engine {
@@ -35,10 +36,27 @@ void DrawList::AddQuad(SDL_Texture* texture, const Vec2 (&world)[4], const Vec2 
     Batch& b = BatchFor(texture);
     const int base = b.vertexCount;
     for (int i = 0; i < 4; ++i) {
+        // Whole pixels: an upright quad then keeps its exact size and SDL's software renderer
+        // copies it 1:1 rather than through its much slower scaling blit.
         const Vec2 p = worldToTarget_.Apply(world[i]);
-        vertices_.push_back({{p.x, p.y}, color, {uv[i].x, uv[i].y}});
+        vertices_.push_back(
+            {{std::floor(p.x + 0.5f), std::floor(p.y + 0.5f)}, color, {uv[i].x, uv[i].y}});
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) {
+    // Split along the diagonal from the top-left corner (smallest x + y in target pixels): SDL's
+    // software renderer then recognises an upright quad as a rectangle and blits it instead of
+    // rasterising two triangles (more than ten times faster).
+    int topLeft = 0;
+    float best = 3.4e38f;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint& p = vertices_[vertices_.size() - 4 + static_cast<size_t>(i)].position;
+        if (p.x + p.y < best) {
+            best = p.x + p.y;
+            topLeft = i;
+        }
+    }
+    const int a = topLeft & 1; // 0: diagonal 0-2, 1: diagonal 1-3
+    const int order[6] = {a, a + 1, a + 2, a, a + 2, (a + 3) & 3};
+    for (int i : order) {
         indices_.push_back(base + i);
     }
     b.vertexCount += 4;

@@ -130,11 +130,20 @@ Vec2 Renderer::WindowToCanvas(Vec2 p) const {
 void Renderer::BeginFrame(Color canvasColor) {
     UpdateLayout();
     SetTarget(nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SetTarget(nullptr);
-    Clear(canvasColor);
+    const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
+    if (bars) {
+        // Black bars around the letterboxed canvas, then the canvas itself.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SetTarget(nullptr);
+        Clear(canvasColor);
+    } else {
+        // The canvas fills the output: one clear (a full-screen fill is a real cost headless).
+        const SDL_Color c = ToSdl(canvasColor);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 void Renderer::Present() {
@@ -144,7 +153,8 @@ void Renderer::Present() {
 void Renderer::SetTarget(Texture* target) {
     SDL_SetRenderTarget(renderer_, target ? target->sdl() : nullptr);
     onCanvas_ = target == nullptr;
-    if (onCanvas_) {
+    const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
+    if (onCanvas_ && bars) {
         const SDL_Rect clip{static_cast<int>(offset_.x), static_cast<int>(offset_.y),
                             static_cast<int>(CanvasWidth * scale_ + 0.5f),
                             static_cast<int>(CanvasHeight * scale_ + 0.5f)};

@@ -48,6 +48,9 @@ public:
     // it is built.
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
+    // Shorthand for gameObject().GetComponent<T>() (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
 
     bool enabled() const { return enabled_; }
     // Enabling calls OnEnable, disabling OnDisable, when the object is active in the hierarchy.

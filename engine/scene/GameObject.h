@@ -100,6 +100,17 @@ public:
             }
         }
     }
+    // This object's and its descendants' components of type T, depth first in sibling order.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) {
+            return;
+        }
+        GetComponents(out);
+        for (int i = 0; i < transform_.childCount(); ++i) {
+            transform_.GetChild(i).gameObject().GetComponentsInChildren(out, includeInactive);
+        }
+    }
     int componentCount() const { return static_cast<int>(components_.size()); }
     Component& GetComponentAt(int index) const { return *components_[index]; }
 
@@ -140,6 +151,11 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
 };
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 
 // A copy of `original` and its whole tree (names, layers, active flags, local transforms,
 // components), as the last child of `parent` or a root of the active scene. The copy's

@@ -27,6 +27,7 @@ struct State {
     std::vector<Handle<Component>> workComponents;
     std::optional<std::string> pendingScene;
     bool inFrame = false;
+    bool building = false; // a builder is running: loads it asks for wait until it returns
 };
 
 State& S() {
@@ -82,10 +83,16 @@ bool SceneManager::LoadScene(std::string_view key) {
         Log::Error("SceneManager.LoadScene: no scene registered as \"" + std::string(key) + "\"");
         return false;
     }
-    if (s.inFrame) {
+    if (s.inFrame || s.building) {
         s.pendingScene = std::string(key);
-    } else {
-        UnloadAndBuild(std::string(key));
+        return true;
+    }
+    UnloadAndBuild(std::string(key));
+    // A builder that asked for another scene (outside a frame) gets it now, once it is done.
+    for (int hops = 0; s.pendingScene && hops < 8; ++hops) {
+        const std::string next = std::move(*s.pendingScene);
+        s.pendingScene.reset();
+        UnloadAndBuild(next);
     }
     return true;
 }
@@ -322,7 +329,9 @@ void SceneManager::UnloadAndBuild(const std::string& key) {
     old.reset();
     Compact();
     const Builder build = found->second; // a copy: the builder may register scenes
+    s.building = true;
     build(*s.active);
+    s.building = false;
 }
 
 void SceneManager::Shutdown() {

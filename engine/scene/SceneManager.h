@@ -29,7 +29,8 @@ public:
 
     // Loads the scene in single mode: every object not marked to survive is destroyed (with
     // OnDisable and OnDestroy), then the builder runs. Asked during a frame, the load happens at
-    // the end of that frame; otherwise at once. An unknown key is logged and returns false.
+    // the end of that frame; otherwise at once. A load asked for by a builder waits until that
+    // builder returns. An unknown key is logged and returns false.
     static bool LoadScene(std::string_view key);
     // The scene that new root objects go to. Before any load it is an empty scene keyed "".
     static Scene& ActiveScene();
@@ -42,7 +43,8 @@ public:
     // True between Update and EndFrame.
     static bool InFrame();
 
-    // Tells every awake component that the application paused or resumed, or is quitting.
+    // Tells every awake component of an active object (enabled or not) that the application
+    // paused or resumed, or is quitting.
     static void NotifyPause(bool paused);
     static void NotifyQuit();
 

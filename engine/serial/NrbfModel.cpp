@@ -57,32 +57,33 @@ const Value* ClassObject::Member(std::string_view name) const {
     return i < 0 || static_cast<size_t>(i) >= values.size() ? nullptr : &values[i];
 }
 
+Graph::~Graph() {
+    root = nullptr;
+    for (Node* node : nodes_) {
+        node->~Node();
+    }
+}
+
 ClassObject* Graph::NewClass(std::shared_ptr<const ClassLayout> layout, bool isValueType) {
-    auto node = std::make_unique<ClassObject>();
+    ClassObject* node = Make<ClassObject>();
     node->values.resize(layout->memberNames.size());
     node->layout = std::move(layout);
     node->isValueType = isValueType;
-    ClassObject* raw = node.get();
-    nodes_.push_back(std::move(node));
-    return raw;
+    return node;
 }
 
 ArrayObject* Graph::NewArray(TypeSpec elementType, int32_t length) {
-    auto node = std::make_unique<ArrayObject>();
+    ArrayObject* node = Make<ArrayObject>();
     node->elementType = std::move(elementType);
-    node->lengths = {length};
+    node->lengths[0] = length;
     node->values.resize(static_cast<size_t>(length));
-    ArrayObject* raw = node.get();
-    nodes_.push_back(std::move(node));
-    return raw;
+    return node;
 }
 
 StringObject* Graph::NewString(std::string text) {
-    auto node = std::make_unique<StringObject>();
+    StringObject* node = Make<StringObject>();
     node->text = std::move(text);
-    StringObject* raw = node.get();
-    nodes_.push_back(std::move(node));
-    return raw;
+    return node;
 }
 
 } // namespace engine::nrbf

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -151,49 +152,69 @@ struct Node {
     int32_t id = 0; // the object id it had in the stream it was read from (0 if built)
 };
 
+// Nodes made by a Graph keep their values in the graph's memory pool; nodes made on their own
+// use the default heap.
 struct ClassObject : Node {
-    ClassObject() : Node(NodeKind::Class) {}
+    explicit ClassObject(std::pmr::memory_resource* pool = std::pmr::get_default_resource())
+        : Node(NodeKind::Class), values(pool) {}
     std::shared_ptr<const ClassLayout> layout;
     // Value types (structs, enums) are written inline where they are used, never referenced.
     bool isValueType = false;
-    std::vector<Value> values; // one per member, in layout order
+    std::pmr::vector<Value> values; // one per member, in layout order
 
     const Value* Member(std::string_view name) const;
 };
 
 struct ArrayObject : Node {
-    ArrayObject() : Node(NodeKind::Array) {}
+    explicit ArrayObject(std::pmr::memory_resource* pool = std::pmr::get_default_resource())
+        : Node(NodeKind::Array), lengths(1, 0, pool), lowerBounds(1, 0, pool), values(pool) {}
     ArrayShape shape = ArrayShape::Single;
-    std::vector<int32_t> lengths{0};     // one per dimension
-    std::vector<int32_t> lowerBounds{0}; // one per dimension
+    std::pmr::vector<int32_t> lengths;     // one per dimension
+    std::pmr::vector<int32_t> lowerBounds; // one per dimension
     TypeSpec elementType;
-    std::vector<Value> values; // row-major, product of the lengths
+    std::pmr::vector<Value> values; // row-major, product of the lengths
 };
 
 struct StringObject : Node {
-    StringObject() : Node(NodeKind::String) {}
+    explicit StringObject(std::pmr::memory_resource* = nullptr) : Node(NodeKind::String) {}
     std::string text; // UTF-8
 };
 
-// Owns every node of one object graph.
+// Owns every node of one object graph. Nodes and their values come from one growing pool, so a
+// graph costs a handful of allocations however many objects it holds.
 class Graph {
 public:
+    Graph() = default;
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
+    ~Graph();
+
     ClassObject* NewClass(std::shared_ptr<const ClassLayout> layout, bool isValueType = false);
     ArrayObject* NewArray(TypeSpec elementType, int32_t length);
     StringObject* NewString(std::string text);
-    // Takes ownership of a node made elsewhere (the reader builds arrays of any shape).
+    // A node of type T (ClassObject, ArrayObject, StringObject) in the pool, left empty.
+    template <class T>
+    T* Make() {
+        void* at = pool_.allocate(sizeof(T), alignof(T));
+        T* node = new (at) T(&pool_);
+        nodes_.push_back(node);
+        return node;
+    }
+    // Takes ownership of a node made elsewhere.
     template <class T>
     T* Adopt(std::unique_ptr<T> node) {
         T* raw = node.get();
-        nodes_.push_back(std::move(node));
+        adopted_.push_back(std::move(node));
         return raw;
     }
 
     Node* root = nullptr;
-    size_t NodeCount() const { return nodes_.size(); }
+    size_t NodeCount() const { return nodes_.size() + adopted_.size(); }
 
 private:
-    std::vector<std::unique_ptr<Node>> nodes_;
+    std::pmr::monotonic_buffer_resource pool_{16384};
+    std::vector<Node*> nodes_; // destroyed by ~Graph; their memory goes with the pool
+    std::vector<std::unique_ptr<Node>> adopted_;
 };
 
 } // namespace engine::nrbf

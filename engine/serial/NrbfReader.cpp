@@ -3,6 +3,7 @@
 
 #include "engine/serial/NrbfRecords.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 #include <unordered_map>
@@ -22,6 +23,18 @@ struct Failure : std::runtime_error {
 bool IsValidUtf8(const uint8_t* s, size_t n) {
     size_t i = 0;
     while (i < n) {
+        // Most text is ASCII: skip it eight bytes at a time.
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if (word & 0x8080808080808080ull) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= n) {
+            break;
+        }
         const uint8_t c = s[i];
         if (c < 0x80) {
             ++i;
@@ -67,7 +80,8 @@ class Parser {
 public:
     explicit Parser(std::span<const uint8_t> bytes)
         : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()),
-          slotBudget_(8 * bytes.size() + 4096), graph_(std::make_unique<Graph>()) {}
+          slotBudget_(bytes.size() + 65536), idLimit_(bytes.size() + 1),
+          graph_(std::make_unique<Graph>()) {}
 
     std::unique_ptr<Graph> Run() {
         if (p_ == end_) {
@@ -84,7 +98,9 @@ public:
             Fail("unsupported stream version " + std::to_string(major) + "." +
                  std::to_string(minor));
         }
-        objects_.reserve(64);
+        positive_.reserve(256);
+        negative_.reserve(256);
+        fixups_.reserve(256);
         for (;;) {
             const size_t at = Offset();
             const uint8_t rt = U8("a record");
@@ -173,22 +189,39 @@ private:
         return s;
     }
 
+    // Ids from a real serializer are small (below the number of objects, so below the stream's
+    // size): those live in two tables by magnitude; any other id in a map.
+    Node** Slot(int32_t id) {
+        const uint64_t magnitude = id < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(id))
+                                          : static_cast<uint64_t>(id);
+        if (magnitude < idLimit_) {
+            auto& table = id < 0 ? negative_ : positive_;
+            if (table.size() <= magnitude) {
+                table.resize(std::max<size_t>(magnitude + 1, table.size() * 2), nullptr);
+            }
+            return &table[magnitude];
+        }
+        return &objects_[id];
+    }
+
     Node* Find(int32_t id, const char* what) {
-        auto it = objects_.find(id);
-        if (it == objects_.end()) {
+        Node* node = *Slot(id);
+        if (!node) {
             Fail(std::string(what) + " names object " + std::to_string(id) +
                  ", which the stream does not hold");
         }
-        return it->second;
+        return node;
     }
 
     void Register(int32_t id, Node* node) {
         if (id == 0) {
             Fail("object id 0");
         }
-        if (!objects_.emplace(id, node).second) {
+        Node** slot = Slot(id);
+        if (*slot) {
             Fail("object id " + std::to_string(id) + " used twice");
         }
+        *slot = node;
         node->id = id;
     }
 
@@ -402,11 +435,12 @@ private:
         }
         // Every member value takes at least one byte.
         Need(layout->memberNames.size(), "member values");
-        ClassObject* obj = graph_->NewClass(layout, inlined);
+        ClassObject* obj = graph_->NewClass(std::move(layout), inlined);
         Register(id, obj);
+        const ClassLayout& members = *obj->layout;
         for (size_t i = 0; i < obj->values.size(); ++i) {
-            if (layout->hasTypes && layout->memberTypes[i].type == BinaryType::Primitive) {
-                obj->values[i] = Primitive(layout->memberTypes[i].primitive);
+            if (members.hasTypes && members.memberTypes[i].type == BinaryType::Primitive) {
+                obj->values[i] = Primitive(members.memberTypes[i].primitive);
             } else if (ReadSlot(&obj->values[i], depth, false) != 1) {
                 Fail("a run of nulls in a member value");
             }
@@ -454,15 +488,14 @@ private:
 
     ArrayObject* NewArray(int32_t id, TypeSpec type, ArrayShape shape, std::vector<int32_t> lengths,
                           std::vector<int32_t> lowerBounds, int32_t total) {
-        auto arr = std::make_unique<ArrayObject>();
+        ArrayObject* arr = graph_->Make<ArrayObject>();
         arr->shape = shape;
-        arr->lengths = std::move(lengths);
-        arr->lowerBounds = std::move(lowerBounds);
+        arr->lengths.assign(lengths.begin(), lengths.end());
+        arr->lowerBounds.assign(lowerBounds.begin(), lowerBounds.end());
         arr->elementType = std::move(type);
         arr->values.resize(static_cast<size_t>(total));
-        ArrayObject* raw = graph_->Adopt(std::move(arr));
-        Register(id, raw);
-        return raw;
+        Register(id, arr);
+        return arr;
     }
 
     Node* ReadPrimitiveArray(int32_t id, TypeSpec type, ArrayShape shape,
@@ -546,7 +579,9 @@ private:
     const uint8_t* p_;
     const uint8_t* end_;
     uint64_t slotBudget_;
+    uint64_t idLimit_;
     std::unique_ptr<Graph> graph_;
+    std::vector<Node*> positive_, negative_;
     std::unordered_map<int32_t, Node*> objects_;
     std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
     std::unordered_map<int32_t, std::string> libraries_;

@@ -1,9 +1,10 @@
 // Reads an [MS-NRBF] stream into the generic object model.
 //
 // Every count and length taken from the input is checked against the bytes that remain before
-// anything is allocated, nesting is bounded, and runs of nulls may expand only within a budget
-// proportional to the input's size: a damaged or hostile stream fails with an error message,
-// never a crash, a hang or a large allocation.
+// anything is allocated, nesting is bounded, and the elements of object arrays (which runs of
+// nulls could otherwise inflate) are limited to one per input byte plus 65536 in all, so memory
+// stays within a small multiple of the input's size: a damaged or hostile stream fails with an
+// error message, never a crash, a hang or a large allocation.
 #pragma once
 
 #include "engine/serial/NrbfModel.h"

@@ -6,6 +6,7 @@
 #include "engine/serial/NrbfWriter.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -76,31 +77,55 @@ const ArrayObject* AsArray(const Value& v, const char* what) {
     return static_cast<const ArrayObject*>(v.node);
 }
 
-const Value* Primitive(const ClassObject& o, const char* member, PrimitiveType t) {
-    const Value* v = o.Member(member);
+// Member lookup by name that tries the next member in order first: archives list the members in
+// the order the decoder asks for them, so lookups are one comparison each.
+class Fields {
+public:
+    explicit Fields(const ClassObject& o) : o_(o) {}
+    const Value* Get(std::string_view name) {
+        const auto& names = o_.layout->memberNames;
+        if (next_ < names.size() && names[next_] == name) {
+            return &o_.values[next_++];
+        }
+        const int i = o_.layout->IndexOf(name);
+        if (i < 0) {
+            return nullptr;
+        }
+        next_ = static_cast<size_t>(i) + 1;
+        return &o_.values[static_cast<size_t>(i)];
+    }
+    const std::string& Name() const { return o_.layout->name; }
+
+private:
+    const ClassObject& o_;
+    size_t next_ = 0;
+};
+
+const Value* Primitive(Fields& o, const char* member, PrimitiveType t) {
+    const Value* v = o.Get(member);
     if (v && !v->Is(t)) {
-        Fail(o.layout->name + "." + member + " is not a " + std::string(PrimitiveTypeName(t)));
+        Fail(o.Name() + "." + member + " is not a " + std::string(PrimitiveTypeName(t)));
     }
     return v;
 }
 
-int32_t I32(const ClassObject& o, const char* m) {
+int32_t I32(Fields& o, const char* m) {
     const Value* v = Primitive(o, m, PrimitiveType::Int32);
     return v ? v->AsInt32() : 0;
 }
-int64_t I64(const ClassObject& o, const char* m) {
+int64_t I64(Fields& o, const char* m) {
     const Value* v = Primitive(o, m, PrimitiveType::Int64);
     return v ? v->AsInt64() : 0;
 }
-float F32(const ClassObject& o, const char* m) {
+float F32(Fields& o, const char* m) {
     const Value* v = Primitive(o, m, PrimitiveType::Single);
     return v ? v->AsSingle() : 0.0f;
 }
-bool Bool(const ClassObject& o, const char* m) {
+bool Bool(Fields& o, const char* m) {
     const Value* v = Primitive(o, m, PrimitiveType::Boolean);
     return v && v->AsBoolean();
 }
-engine::DateTime Date(const ClassObject& o, const char* m) {
+engine::DateTime Date(Fields& o, const char* m) {
     const Value* v = Primitive(o, m, PrimitiveType::DateTime);
     if (!v) {
         return {};
@@ -123,8 +148,8 @@ std::optional<std::string> StringValue(const Value& v, const char* what) {
 }
 
 // An enum member: an inline object with one int32 member value__ (or a plain int32).
-int32_t Enum(const ClassObject& o, const char* m, std::string_view enumName) {
-    const Value* v = o.Member(m);
+int32_t Enum(Fields& o, const char* m, std::string_view enumName) {
+    const Value* v = o.Get(m);
     if (!v) {
         return 0;
     }
@@ -133,9 +158,10 @@ int32_t Enum(const ClassObject& o, const char* m, std::string_view enumName) {
     }
     const ClassObject* e = Record(*v, enumName, m);
     if (!e) {
-        Fail(o.layout->name + "." + m + " is null");
+        Fail(o.Name() + "." + m + " is null");
     }
-    return I32(*e, "value__");
+    Fields value(*e);
+    return I32(value, "value__");
 }
 
 // The filled part of a List`1: its _items array and _size, checked against each other.
@@ -156,9 +182,10 @@ std::optional<ListView> List(const Value* v, const char* what) {
         Fail(std::string(what) + " is a " + list->layout->name + ", not a list");
     }
     ListView view;
-    const Value* items = list->Member("_items");
+    Fields f(*list);
+    const Value* items = f.Get("_items");
     view.items = items ? AsArray(*items, what) : nullptr;
-    const int32_t size = I32(*list, "_size");
+    const int32_t size = I32(f, "_size");
     const size_t capacity = view.items ? view.items->values.size() : 0;
     if (size < 0 || static_cast<size_t>(size) > capacity) {
         Fail(std::string(what) + " claims " + std::to_string(size) + " elements but holds " +
@@ -213,18 +240,23 @@ bool Entries(const Value* v, const char* what, F onEntry) {
     if (!dict->layout->name.starts_with(DictionaryPrefix)) {
         Fail(std::string(what) + " is a " + dict->layout->name + ", not a dictionary");
     }
-    if (I32(*dict, "HashSize") == 0) {
+    Fields f(*dict);
+    if (I32(f, "HashSize") == 0) {
         return true;
     }
-    const Value* pairs = dict->Member("KeyValuePairs");
+    const Value* pairs = f.Get("KeyValuePairs");
     const ArrayObject* arr = pairs ? AsArray(*pairs, what) : nullptr;
     if (!arr) {
         Fail(std::string(what) + " has no KeyValuePairs");
     }
     for (const Value& e : arr->values) {
         const ClassObject* pair = AsClass(e, what);
-        const Value* key = pair ? pair->Member("key") : nullptr;
-        const Value* value = pair ? pair->Member("value") : nullptr;
+        std::optional<Fields> pf;
+        if (pair) {
+            pf.emplace(*pair);
+        }
+        const Value* key = pf ? pf->Get("key") : nullptr;
+        const Value* value = pf ? pf->Get("value") : nullptr;
         if (!key || !value || key->IsNull()) {
             Fail(std::string(what) + " holds an entry without a key");
         }
@@ -238,11 +270,12 @@ std::unique_ptr<SkillVo> DecodeSkill(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto s = std::make_unique<SkillVo>();
-    const Value* id = o->Member("id");
+    const Value* id = f.Get("id");
     s->id = id ? StringValue(*id, "SkillVo.id") : std::nullopt;
-    s->level = I32(*o, "level");
-    s->lastApplyTime = Date(*o, "lastApplyTime");
+    s->level = I32(f, "level");
+    s->lastApplyTime = Date(f, "lastApplyTime");
     return s;
 }
 
@@ -251,9 +284,10 @@ std::unique_ptr<ItemVo> DecodeItem(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto item = std::make_unique<ItemVo>();
-    item->id = I32(*o, "id");
-    item->state = static_cast<ItemStateType>(Enum(*o, "state", "ItemStateType"));
+    item->id = I32(f, "id");
+    item->state = static_cast<ItemStateType>(Enum(f, "state", "ItemStateType"));
     return item;
 }
 
@@ -262,13 +296,14 @@ std::unique_ptr<girl> DecodeGirl(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto g = std::make_unique<girl>();
-    g->id = I32(*o, "id");
-    g->value = I32(*o, "value");
-    g->speedMul = F32(*o, "speedMul");
-    g->value2 = I32(*o, "value2");
-    g->isSex = Bool(*o, "isSex");
-    g->adTimes = I32(*o, "adTimes");
+    g->id = I32(f, "id");
+    g->value = I32(f, "value");
+    g->speedMul = F32(f, "speedMul");
+    g->value2 = I32(f, "value2");
+    g->isSex = Bool(f, "isSex");
+    g->adTimes = I32(f, "adTimes");
     return g;
 }
 
@@ -277,14 +312,15 @@ std::unique_ptr<Boss> DecodeBoss(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto b = std::make_unique<Boss>();
-    b->id = I32(*o, "id");
-    b->count = I64(*o, "count");
-    b->attTimes = I32(*o, "attTimes");
-    b->time = I64(*o, "time");
-    b->dieWay = I32(*o, "dieWay");
-    b->hp = F32(*o, "hp");
-    b->maxHp = F32(*o, "maxHp");
+    b->id = I32(f, "id");
+    b->count = I64(f, "count");
+    b->attTimes = I32(f, "attTimes");
+    b->time = I64(f, "time");
+    b->dieWay = I32(f, "dieWay");
+    b->hp = F32(f, "hp");
+    b->maxHp = F32(f, "maxHp");
     return b;
 }
 
@@ -294,25 +330,26 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto p = std::make_unique<PlayerVo>();
-    p->userGander = I32(*o, "userGander");
-    p->coin = I32(*o, "coin");
-    p->sonsCount = I64(*o, "sonsCount");
-    p->accumuSonsCount = I64(*o, "accumuSonsCount");
-    p->bossKillSonCount = I64(*o, "bossKillSonCount");
-    p->clickSpawnSonCount = I64(*o, "clickSpawnSonCount");
-    p->maxLiveSonCount = I64(*o, "maxLiveSonCount");
-    p->levelRewardSpeed = F32(*o, "levelRewardSpeed");
-    p->achiveRewardSpeedMul = F32(*o, "achiveRewardSpeedMul");
-    p->rewardSpeedMul = F32(*o, "rewardSpeedMul");
-    p->baseSpeedMul = F32(*o, "baseSpeedMul");
-    p->rewardAttackMul = F32(*o, "rewardAttackMul");
-    p->rewardCritDamageMul = F32(*o, "rewardCritDamageMul");
-    p->rewardCritChance = F32(*o, "rewardCritChance");
-    p->clickHouseCount = I32(*o, "clickHouseCount");
-    p->clickAddCount = I32(*o, "clickAddCount");
+    p->userGander = I32(f, "userGander");
+    p->coin = I32(f, "coin");
+    p->sonsCount = I64(f, "sonsCount");
+    p->accumuSonsCount = I64(f, "accumuSonsCount");
+    p->bossKillSonCount = I64(f, "bossKillSonCount");
+    p->clickSpawnSonCount = I64(f, "clickSpawnSonCount");
+    p->maxLiveSonCount = I64(f, "maxLiveSonCount");
+    p->levelRewardSpeed = F32(f, "levelRewardSpeed");
+    p->achiveRewardSpeedMul = F32(f, "achiveRewardSpeedMul");
+    p->rewardSpeedMul = F32(f, "rewardSpeedMul");
+    p->baseSpeedMul = F32(f, "baseSpeedMul");
+    p->rewardAttackMul = F32(f, "rewardAttackMul");
+    p->rewardCritDamageMul = F32(f, "rewardCritDamageMul");
+    p->rewardCritChance = F32(f, "rewardCritChance");
+    p->clickHouseCount = I32(f, "clickHouseCount");
+    p->clickAddCount = I32(f, "clickAddCount");
     p->achieveStates.reset();
-    if (const Value* m = o->Member("achieveStates")) {
+    if (const Value* m = f.Get("achieveStates")) {
         if (const ArrayObject* arr = AsArray(*m, "PlayerVo.achieveStates")) {
             p->achieveStates.emplace();
             p->achieveStates->reserve(arr->values.size());
@@ -321,23 +358,23 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
             }
         }
     }
-    p->isOwnerAchieveIds = Ints(o->Member("isOwnerAchieveIds"), "PlayerVo.isOwnerAchieveIds");
-    p->isUnlockAchieveIds = Ints(o->Member("isUnlockAchieveIds"), "PlayerVo.isUnlockAchieveIds");
-    p->girls = Records<girl>(o->Member("girls"), "PlayerVo.girls", DecodeGirl);
-    p->flashCount = I32(*o, "flashCount");
-    p->flashMaxCount = I32(*o, "flashMaxCount");
-    p->selectLanguage = static_cast<LanguageType>(Enum(*o, "selectLanguage", "LanguageType"));
-    p->Kai = Bool(*o, "Kai");
-    p->Sex = I32(*o, "Sex");
-    p->recentBoss = Records<Boss>(o->Member("recentBoss"), "PlayerVo.recentBoss", DecodeBoss);
-    p->killBossCount = I32(*o, "killBossCount");
-    p->autoKillBossCount = I32(*o, "autoKillBossCount");
-    p->bossCount = I32(*o, "bossCount");
-    p->secCritMaxTimes = I32(*o, "secCritMaxTimes");
-    p->secAttMaxTimes = I32(*o, "secAttMaxTimes");
-    p->TenTapMaxTimes = I32(*o, "TenTapMaxTimes");
+    p->isOwnerAchieveIds = Ints(f.Get("isOwnerAchieveIds"), "PlayerVo.isOwnerAchieveIds");
+    p->isUnlockAchieveIds = Ints(f.Get("isUnlockAchieveIds"), "PlayerVo.isUnlockAchieveIds");
+    p->girls = Records<girl>(f.Get("girls"), "PlayerVo.girls", DecodeGirl);
+    p->flashCount = I32(f, "flashCount");
+    p->flashMaxCount = I32(f, "flashMaxCount");
+    p->selectLanguage = static_cast<LanguageType>(Enum(f, "selectLanguage", "LanguageType"));
+    p->Kai = Bool(f, "Kai");
+    p->Sex = I32(f, "Sex");
+    p->recentBoss = Records<Boss>(f.Get("recentBoss"), "PlayerVo.recentBoss", DecodeBoss);
+    p->killBossCount = I32(f, "killBossCount");
+    p->autoKillBossCount = I32(f, "autoKillBossCount");
+    p->bossCount = I32(f, "bossCount");
+    p->secCritMaxTimes = I32(f, "secCritMaxTimes");
+    p->secAttMaxTimes = I32(f, "secAttMaxTimes");
+    p->TenTapMaxTimes = I32(f, "TenTapMaxTimes");
     p->skillList.reset();
-    if (const Value* m = o->Member("skillList")) {
+    if (const Value* m = f.Get("skillList")) {
         if (const ArrayObject* arr = AsArray(*m, "PlayerVo.skillList")) {
             p->skillList.emplace();
             p->skillList->reserve(arr->values.size());
@@ -347,8 +384,8 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
         }
     }
     p->itemVoDict.emplace();
-    const bool hasItems = Entries(
-        o->Member("itemVoDict"), "PlayerVo.itemVoDict", [&](const Value& k, const Value& v) {
+    const bool hasItems =
+        Entries(f.Get("itemVoDict"), "PlayerVo.itemVoDict", [&](const Value& k, const Value& v) {
             if (!k.Is(PrimitiveType::Int32)) {
                 Fail("PlayerVo.itemVoDict has a key that is not an Int32");
             }
@@ -359,13 +396,13 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
     if (!hasItems) {
         p->itemVoDict.reset();
     }
-    p->finishGuideIds = Ints(o->Member("finishGuideIds"), "PlayerVo.finishGuideIds");
-    p->currentGuidId = I32(*o, "currentGuidId");
-    p->currentGuideLevel = I32(*o, "currentGuideLevel");
-    p->lastShareTime = Date(*o, "lastShareTime");
-    p->firstLoginTime = Date(*o, "firstLoginTime");
-    p->currentInstallDays = I32(*o, "currentInstallDays");
-    if (auto view = List(o->Member("alreadyOwnerProducts"), "PlayerVo.alreadyOwnerProducts")) {
+    p->finishGuideIds = Ints(f.Get("finishGuideIds"), "PlayerVo.finishGuideIds");
+    p->currentGuidId = I32(f, "currentGuidId");
+    p->currentGuideLevel = I32(f, "currentGuideLevel");
+    p->lastShareTime = Date(f, "lastShareTime");
+    p->firstLoginTime = Date(f, "firstLoginTime");
+    p->currentInstallDays = I32(f, "currentInstallDays");
+    if (auto view = List(f.Get("alreadyOwnerProducts"), "PlayerVo.alreadyOwnerProducts")) {
         p->alreadyOwnerProducts.emplace();
         p->alreadyOwnerProducts->reserve(view->size);
         for (size_t i = 0; i < view->size; ++i) {
@@ -373,9 +410,9 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
                 StringValue(view->items->values[i], "a product name"));
         }
     }
-    p->version = I32(*o, "version");
-    p->redDotId = I32(*o, "redDotId");
-    p->lastQuitTime = I64(*o, "lastQuitTime");
+    p->version = I32(f, "version");
+    p->redDotId = I32(f, "redDotId");
+    p->lastQuitTime = I64(f, "lastQuitTime");
     return p;
 }
 
@@ -384,24 +421,26 @@ std::unique_ptr<LevelVo> DecodeLevel(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto l = std::make_unique<LevelVo>();
-    l->currentLevel = I32(*o, "currentLevel");
-    l->currentLevelBeginKillTime = I64(*o, "currentLevelBeginKillTime");
-    l->currentLevelKillSonCount = I64(*o, "currentLevelKillSonCount");
-    l->currentLevelDamage = I64(*o, "currentLevelDamage");
-    l->lastAttackCount = I64(*o, "lastAttackCount");
+    l->currentLevel = I32(f, "currentLevel");
+    l->currentLevelBeginKillTime = I64(f, "currentLevelBeginKillTime");
+    l->currentLevelKillSonCount = I64(f, "currentLevelKillSonCount");
+    l->currentLevelDamage = I64(f, "currentLevelDamage");
+    l->lastAttackCount = I64(f, "lastAttackCount");
     l->levelDatas.reset();
-    if (auto view = List(o->Member("levelDatas"), "LevelVo.levelDatas")) {
+    if (auto view = List(f.Get("levelDatas"), "LevelVo.levelDatas")) {
         l->levelDatas.emplace();
         l->levelDatas->reserve(view->size);
         for (size_t i = 0; i < view->size; ++i) {
             LevelData d;
             // A struct element cannot be null; a damaged one reads as the zero struct.
             if (const ClassObject* s = Record(view->items->values[i], "LevelData", "a level")) {
-                d.deadSonCount = I64(*s, "deadSonCount");
-                d.isRewarded = Bool(*s, "isRewarded");
-                d.isAdRewrad = Bool(*s, "isAdRewrad");
-                d.time = I64(*s, "time");
+                Fields sf(*s);
+                d.deadSonCount = I64(sf, "deadSonCount");
+                d.isRewarded = Bool(sf, "isRewarded");
+                d.isAdRewrad = Bool(sf, "isAdRewrad");
+                d.time = I64(sf, "time");
             }
             l->levelDatas->push_back(d);
         }
@@ -414,9 +453,10 @@ std::unique_ptr<AudioData> DecodeAudio(const Value& v) {
     if (!o) {
         return nullptr;
     }
+    Fields f(*o);
     auto a = std::make_unique<AudioData>();
-    a->sFXvolume = F32(*o, "sFXvolume");
-    a->musicvolume = F32(*o, "musicvolume");
+    a->sFXvolume = F32(f, "sFXvolume");
+    a->musicvolume = F32(f, "musicvolume");
     return a;
 }
 
@@ -424,7 +464,7 @@ std::unique_ptr<GameData> DecodeGame(const ClassObject& o) {
     auto data = std::make_unique<GameData>();
     data->skillVo.emplace();
     const bool hasSkills =
-        Entries(o.Member("skillVo"), "GameData.skillVo", [&](const Value& k, const Value& v) {
+        Entries(Fields(o).Get("skillVo"), "GameData.skillVo", [&](const Value& k, const Value& v) {
             auto key = StringValue(k, "a skill key");
             if (!data->skillVo->Add(*key, DecodeSkill(v))) {
                 Fail("GameData.skillVo holds key \"" + *key + "\" twice");
@@ -434,9 +474,10 @@ std::unique_ptr<GameData> DecodeGame(const ClassObject& o) {
         data->skillVo.reset();
     }
     const Value none;
-    const Value* player = o.Member("playerVo");
-    const Value* level = o.Member("levelVo");
-    const Value* audio = o.Member("audioData");
+    Fields f(o);
+    const Value* player = f.Get("playerVo");
+    const Value* level = f.Get("levelVo");
+    const Value* audio = f.Get("audioData");
     data->playerVo = DecodePlayer(player ? *player : none);
     data->levelVo = DecodeLevel(level ? *level : none);
     data->audioData = DecodeAudio(audio ? *audio : none);

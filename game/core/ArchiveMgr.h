@@ -26,7 +26,7 @@ public:
     };
 
     // Archives larger than this are treated as unreadable (a late-game archive is about 11 KB).
-    static constexpr uintmax_t MaxArchiveBytes = 16u << 20;
+    static constexpr uintmax_t MaxArchiveBytes = 4u << 20;
 
     static ArchiveMgr& instance();
     // Drops the instance and its graph; the next instance() starts empty. For tests.

@@ -7,6 +7,7 @@
 // width; number fields take any JSON number.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -87,7 +88,11 @@ private:
         if (!value.is_number()) {
             return Fail("a number", value);
         }
-        out = value.get<float>();
+        double number = value.get<double>();
+        if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+            return Fail("a number in the range of a 32-bit float", value);
+        }
+        out = static_cast<float>(number);
     }
 
     void ReadValue(const nlohmann::json& value, bool& out) {

@@ -1,6 +1,8 @@
 #include "game/core/ConfigSource.h"
 
+#include "engine/assets/TextAsset.h"
 #include "engine/base/Paths.h"
+#include "game/platform/ResourceMgr.h"
 
 #include <fstream>
 #include <sstream>
@@ -47,5 +49,16 @@ ConfigTextSource FileConfigSource(std::filesystem::path dir) {
 ConfigTextSource DefaultConfigSource() {
     return [](std::string_view key) {
         return ReadDocument(engine::Paths::AssetsDir() / "config", key);
+    };
+}
+
+ConfigTextSource ResourceConfigSource() {
+    return [](std::string_view key) -> std::optional<std::string> {
+        auto asset = ResourceMgr::instance().LoadResourceFromAddressables<engine::TextAsset>(
+            std::string(key));
+        if (!asset) {
+            return std::nullopt;
+        }
+        return asset->text();
     };
 }

@@ -21,6 +21,10 @@ ConfigTextSource FileConfigSource(std::filesystem::path dir);
 // FileConfigSource over engine::Paths::AssetsDir() / "config", resolved at each call.
 ConfigTextSource DefaultConfigSource();
 
+// The text assets of the resource manager (ResourceMgr, by address through the asset catalog,
+// cached there); what the boot uses once the catalog is in place.
+ConfigTextSource ResourceConfigSource();
+
 // The outcome of loading one configuration document. On failure `error` names the document and,
 // for a malformed one, the position (line, column and byte offset, or the member's path).
 struct ConfigLoadResult {

@@ -2,6 +2,8 @@
 
 #include "game/core/ConfigJson.h"
 
+#include <charconv>
+
 namespace {
 
 // Everything the document fills, so that a load can build it aside and swap it in whole.
@@ -37,6 +39,20 @@ void Fields(Visitor&& v, Tables& t) {
     v("giftIds", t.giftIds);
     v("achieveTable", t.achieveTable);
 }
+
+// The decimal text of a key, on the stack: lookups by id allocate nothing.
+class KeyText {
+public:
+    explicit KeyText(int64_t value) {
+        auto [end, ec] = std::to_chars(buffer_, buffer_ + sizeof buffer_, value);
+        size_ = ec == std::errc() ? static_cast<size_t>(end - buffer_) : 0;
+    }
+    operator std::string_view() const { return {buffer_, size_}; }
+
+private:
+    char buffer_[24];
+    size_t size_ = 0;
+};
 
 void Install(Tables&& t) {
     GameConfig::levelTable = std::move(t.levelTable);
@@ -96,19 +112,19 @@ const LevelConfig* GameConfig::FindLevel(int32_t level) {
 }
 
 const Role* GameConfig::FindRole(int32_t roleId) {
-    return Find(role, std::to_string(roleId));
+    return Find(role, KeyText(roleId));
 }
 
 const SkillConfig* GameConfig::FindSkill(int32_t skill, int32_t level) {
-    return Find(skillTable, std::to_string(int64_t{skill} * 1000 + level));
+    return Find(skillTable, KeyText(int64_t{skill} * 1000 + level));
 }
 
 const EnhancementConfig* GameConfig::FindEnhancement(int32_t itemId) {
-    return Find(enhancementTable, std::to_string(itemId));
+    return Find(enhancementTable, KeyText(itemId));
 }
 
 const CoinConfig* GameConfig::FindCoin(int32_t index) {
-    return Find(coinTable, std::to_string(index));
+    return Find(coinTable, KeyText(index));
 }
 
 const CoinConfig* GameConfig::FindAdRewardCoin() {
@@ -116,15 +132,15 @@ const CoinConfig* GameConfig::FindAdRewardCoin() {
 }
 
 const GuideConfig* GameConfig::FindGuide(int32_t guideId, int32_t step) {
-    return Find(guideTable, std::to_string(int64_t{guideId} * 1000 + step));
+    return Find(guideTable, KeyText(int64_t{guideId} * 1000 + step));
 }
 
 const GiftConfig* GameConfig::FindGift(int32_t giftId) {
-    return Find(giftTable, std::to_string(giftId));
+    return Find(giftTable, KeyText(giftId));
 }
 
 const AchieveConfigs* GameConfig::FindAchieve(int32_t achieveId) {
-    return Find(achieveTable, std::to_string(achieveId));
+    return Find(achieveTable, KeyText(achieveId));
 }
 
 const RoleMusic* GameConfig::FindRoleMusic(std::string_view womanName) {

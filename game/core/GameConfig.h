@@ -55,7 +55,8 @@ public:
     // Empties every table (tests).
     static void Clear();
 
-    // Lookups by the key forms callers use; nullptr when the document lacks the key.
+    // Lookups by the key forms callers use; nullptr when the document lacks the key. They form
+    // the key text on the stack, so they allocate nothing.
     static const LevelConfig* FindLevel(int32_t level);
     static const Role* FindRole(int32_t roleId);
     static const SkillConfig* FindSkill(int32_t skill, int32_t level);

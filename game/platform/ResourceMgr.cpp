@@ -1,6 +1,8 @@
 // The resource cache.
 #include "game/platform/ResourceMgr.h"
 
+#include "engine/assets/TextAsset.h"
+
 namespace {
 
 std::unique_ptr<ResourceMgr>& Slot() {
@@ -21,7 +23,7 @@ void ResourceMgr::ResetInstance() {
     Slot().reset();
 }
 
-engine::AssetBundle* ResourceMgr::OpenBundle(const std::string& assetBundlePath) {
+engine::AssetBundle* ResourceMgr::OpenBundle(std::string_view assetBundlePath) {
     if (auto it = assetBundleCache.find(assetBundlePath); it != assetBundleCache.end()) {
         return it->second.get();
     }
@@ -30,7 +32,7 @@ engine::AssetBundle* ResourceMgr::OpenBundle(const std::string& assetBundlePath)
         return nullptr;
     }
     engine::AssetBundle* raw = bundle.get();
-    assetBundleCache[assetBundlePath] = std::move(bundle);
+    assetBundleCache[std::string(assetBundlePath)] = std::move(bundle);
     return raw;
 }
 
@@ -56,4 +58,14 @@ std::optional<std::string> ResourceMgr::GetResourcePath(const void* resource) co
         }
     }
     return std::nullopt;
+}
+
+ConfigTextSource ResourceMgr::ConfigSource() {
+    return [](std::string_view key) -> std::optional<std::string> {
+        auto text = instance().LoadResourceFromAddressables<engine::TextAsset>(key);
+        if (!text) {
+            return std::nullopt;
+        }
+        return text->text();
+    };
 }

@@ -1,7 +1,7 @@
 // The one place the game loads assets through: by address, by resources-folder path, or by name
 // from an asset bundle. Every loaded object is cached under the string it was loaded by, so a
-// second request returns the same object without loading again. Loads are synchronous; a failed
-// load logs, returns nothing and caches nothing. Main thread only.
+// second request returns the same object without loading again (a lookup that allocates nothing).
+// Loads are synchronous; a failed load logs, returns nothing and caches nothing. Main thread only.
 #pragma once
 
 #include "engine/assets/AssetBundle.h"
@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/ConfigSource.h"
 
 #include <functional>
 #include <map>
@@ -43,7 +44,7 @@ public:
     BundleObjectLoader bundleObjectLoader;
 
     template <class T>
-    std::shared_ptr<T> LoadResourceFromAddressables(const std::string& address) {
+    std::shared_ptr<T> LoadResourceFromAddressables(std::string_view address) {
         if (auto cached = FromCache<T>(address)) {
             return cached;
         }
@@ -52,36 +53,35 @@ public:
             engine::Log::Warning("not this resource");
             return nullptr;
         }
-        AddShared(address, loaded);
+        AddShared(std::string(address), loaded);
         return loaded;
     }
 
     template <class T>
-    std::shared_ptr<T> LoadResourceFromResources(const std::string& path) {
+    std::shared_ptr<T> LoadResourceFromResources(std::string_view path) {
         if (auto cached = FromCache<T>(path)) {
             return cached;
         }
         auto loaded = engine::Assets::LoadResource<T>(path);
         if (!loaded) {
-            engine::Log::Error("Resource not found: " + path);
+            engine::Log::Error("Resource not found: " + std::string(path));
             return nullptr;
         }
-        AddShared(path, loaded);
+        AddShared(std::string(path), loaded);
         return loaded;
     }
 
     // The component T on the named scene-object asset of the bundle. The object belongs to the
     // bundle's loader; the pointer reads as nothing here once it has been destroyed.
     template <class T>
-    T* LoadResourceFromAssetBundle(const std::string& assetBundlePath,
-                                   const std::string& assetName) {
+    T* LoadResourceFromAssetBundle(std::string_view assetBundlePath, std::string_view assetName) {
         static_assert(std::is_base_of_v<engine::Component, T>, "bundles hand out components");
         if (auto cached = FromCache<T>(assetName)) {
             return cached.get();
         }
         engine::AssetBundle* bundle = OpenBundle(assetBundlePath);
         if (bundle == nullptr) {
-            engine::Log::Error("Failed to load AssetBundle: " + assetBundlePath);
+            engine::Log::Error("Failed to load AssetBundle: " + std::string(assetBundlePath));
             return nullptr;
         }
         T* component = nullptr;
@@ -91,7 +91,8 @@ public:
             }
         }
         if (component == nullptr) {
-            engine::Log::Error("Failed to load resource from AssetBundle: " + assetName);
+            engine::Log::Error("Failed to load resource from AssetBundle: " +
+                               std::string(assetName));
             return nullptr;
         }
         engine::Handle<T> handle(component);
@@ -100,7 +101,7 @@ public:
         entry.type = typeid(T);
         entry.alive = [handle] { return handle.Get() != nullptr && !handle->IsDestroying(); };
         entry.unload = [] {};
-        resourceCache[assetName] = std::move(entry);
+        resourceCache[std::string(assetName)] = std::move(entry);
         return component;
     }
 
@@ -122,6 +123,10 @@ public:
     void UnloadUnusedResources();
     // The key under which `resource` is cached, by a linear search; nothing when it is not.
     std::optional<std::string> GetResourcePath(const void* resource) const;
+
+    // The configuration documents as text assets through this cache (so downloaded content is
+    // honoured): GameConfig::LoadConfig(ResourceMgr::ConfigSource()).
+    static ConfigTextSource ConfigSource();
 
 private:
     ResourceMgr() = default;
@@ -158,5 +163,5 @@ private:
         resourceCache[key] = std::move(entry);
     }
 
-    engine::AssetBundle* OpenBundle(const std::string& assetBundlePath);
+    engine::AssetBundle* OpenBundle(std::string_view assetBundlePath);
 };

@@ -185,7 +185,7 @@ GUIDES = [
     (1002, "Auto", "Click", "", 0, 0, [0, 0], 1, "isDebugToRoom", 0),
     (1003, "Auto", "ClickBathRoom", "BathRoom", 1, 0, [0, 80], 0, "", 1003),
     (1004, "ClickHouseFifteen", "Click", "", 0, 0, [0, 0], 1, "IsDebug", 1007),
-    (1005, "Auto", "ClickBathRoom", "", 1, 0, [0, 0], 0, "", 1005),
+    (1005, "Auto", "ClickBathRoom", "OneHouseBtn", 1, 0, [0, 0], 0, "", 1005),
     (1006, "ClickHouseFifteen", "ClickBackSceneBtn", "BackSceneBtn", 1, 0, [0, 80], 1, "", 1007),
     (1007, "Auto", "OpenBattlePanel", "BattleToggle", 2, 0, [0, 80], 0, "", 1007),
     (1008, "Auto", "AttackMap", "MapDownPosition", 1, 0, [0, 0], 1, "", 1007),
@@ -250,8 +250,8 @@ def roles():
             "doubleUnlockType": dtype,
             "doubleUnlockCount": float(dcount),
         }
-        key = name.lower()
-        music[name] = {"name": name, "common": key + "_cheer", "special": key + "_hello"}
+        # Clip names under "Music/" (the sound tool writes voice<id>common and voice<id>special).
+        music[name] = {"name": name, "common": "voice%dcommon" % rid, "special": "voice%dspecial" % rid}
     return table, music
 
 

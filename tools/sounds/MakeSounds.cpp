@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 #include <vorbis/vorbisenc.h>
@@ -379,6 +380,8 @@ Buffer Skill(int id) {
     Buffer sweep = Tone(waves[(id - 1) % 6], base, base * 2.5, 0.45, 0.02, 0.25, 0.4, 7 + id);
     Buffer sparkle = Burst(uint32_t(40 + id), 0.45, 0.15, 0.9, true);
     Mix(sweep, sparkle, 0, 0.15f);
+    // A bright sweep rings past its peak once encoded: give it more headroom.
+    Normalize(sweep, 0.7f);
     return sweep;
 }
 
@@ -498,17 +501,37 @@ int main(int argc, char** argv) {
                              [=] { return Tease(room, woman, fast); }});
         }
     }
+    // Role voices, named as the game configuration's roleMusic table names them ("common" once
+    // the role is teased enough, "special" otherwise), one voice per role.
+    const fs::path config = fs::path(argv[1]) / "config" / "GameConfig.json";
+    std::ifstream configFile(config);
+    const auto j = nlohmann::json::parse(configFile, nullptr, false);
+    if (!j.is_object() || !j.contains("role") || !j.contains("roleMusic")) {
+        std::fprintf(stderr, "no role or roleMusic table in %s\n", config.c_str());
+        return 1;
+    }
     for (int role = 1; role <= 11; ++role) {
         const std::string id = std::to_string(100 + role);
-        clips.push_back({"music/voice" + id + "common", [role] { return RoleVoice(role, false); }});
-        clips.push_back({"music/voice" + id + "special", [role] { return RoleVoice(role, true); }});
+        const auto& r = j["role"].value(id, nlohmann::json::object());
+        const auto& music =
+            j["roleMusic"].value(r.value("womanName", ""), nlohmann::json::object());
+        for (const char* kind : {"common", "special"}) {
+            const std::string name = music.value(kind, "");
+            if (name.empty() || name.find_first_of("/\\.") != std::string::npos) {
+                std::fprintf(stderr, "role %s: no usable %s voice name\n", id.c_str(), kind);
+                return 1;
+            }
+            const bool special = std::string(kind) == "special";
+            clips.push_back(
+                {"music/" + name, [role, special] { return RoleVoice(role, special); }});
+        }
     }
 
     int serial = 1;
     for (const Clip& c : clips) {
         Buffer pcm = c.make();
-        if (c.path.rfind("background/", 0) != 0) {
-            Normalize(pcm, 0.85f);
+        if (c.path.rfind("background/", 0) != 0 && c.path.rfind("cut/skill", 0) != 0) {
+            Normalize(pcm, 0.8f); // headroom: the encoder overshoots a little
         }
         const fs::path file = root / (c.path + ".ogg");
         fs::create_directories(file.parent_path());

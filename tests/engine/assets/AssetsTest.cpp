@@ -193,16 +193,16 @@ TEST(ContentManifest, RejectsUnsafeOrInconsistentManifests) {
     EXPECT_EQ(again->catalogs, m->catalogs);
 }
 
-// The shipped catalog and clips: every clip the audio manager's lists and the tease table name
-// decodes, is not silent, and the resources keys resolve through the catalog.
+// The shipped catalog and clips: every tease sound resolves through the catalog's resources
+// keys, decodes and is not silent (the clip lists and role voices are checked with the game's
+// audio manager).
 TEST(ShippedAssets, AudioClipsDecodeAndResolve) {
     Paths::SetAssetsDir(GAME_ASSETS_DIR);
     Paths::SetDataDir(std::filesystem::temp_directory_path() / "shipped-assets-no-content");
     Assets::Reload();
     for (const char* name :
          {"43tease", "37tease", "44tease", "38tease", "45tease", "31tease", "46tease", "32tease",
-          "57tease", "25tease", "58tease", "26tease", "47tease", "29tease", "48tease", "30tease",
-          "voice101common", "voice111special"}) {
+          "57tease", "25tease", "58tease", "26tease", "47tease", "29tease", "48tease", "30tease"}) {
         auto clip = Assets::LoadResource<AudioClip>(std::string("Music/") + name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.1f) << name;

@@ -117,6 +117,22 @@ TEST_F(RenderTest, SpriteLandsWhereTheCameraSaysWithTintAndFlip) {
     Draw();
     EXPECT_EQ(At(330, 640), (Rgb{0, 0, 255}));
     EXPECT_EQ(At(390, 640), (Rgb{255, 0, 0}));
+
+    // Turned 45 degrees (drawn as triangles, not as a blit): a diamond.
+    s.sprite = Sprite::Create(red);
+    s.transform().SetLocalRotation(45);
+    Draw();
+    EXPECT_EQ(At(360, 640), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(360, 640 - 66), (Rgb{255, 0, 0})) << "the top corner reaches 70 px up";
+    EXPECT_EQ(At(360 - 45, 640 - 45), background) << "the unturned square's corner is empty";
+    // Scaled by its parent: twice the size.
+    GameObject& parent = GameObject::Create("Parent");
+    parent.transform().SetLocalScale({2, 2});
+    s.transform().SetLocalRotation(0);
+    s.transform().SetParent(&parent.transform(), false);
+    Draw();
+    EXPECT_EQ(At(360 - 95, 640 - 95), (Rgb{255, 0, 0}));
+    EXPECT_EQ(At(360 - 105, 640), background);
 }
 
 TEST_F(RenderTest, SortingOrderThenDepthThenCreation) {

@@ -248,6 +248,29 @@ TEST_F(Lifecycle, TransformHierarchyAndSiblingOrder) {
     EXPECT_EQ(SceneManager::Find("A"), &a);
 }
 
+TEST_F(Lifecycle, ComponentLookupsAcrossTheTree) {
+    GameObject& root = GameObject::Create("Root");
+    GameObject& a = GameObject::Create("A", &root);
+    GameObject& b = GameObject::Create("B", &a);
+    Probe& pr = root.AddComponent<Probe>("r");
+    Probe& pb = b.AddComponent<Probe>("b");
+    Probe& pa = a.AddComponent<Probe>("a");
+    EXPECT_EQ(pa.GetComponent<Probe>(), &pa);
+    EXPECT_EQ(a.GetComponentInChildren<Probe>(), &pa);
+    std::vector<Probe*> all;
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Probe*>{&pr, &pa, &pb}));
+    a.SetActive(false);
+    all.clear();
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all, (std::vector<Probe*>{&pr}));
+    all.clear();
+    root.GetComponentsInChildren(all, true);
+    EXPECT_EQ(all.size(), 3u);
+    Destroy(pr);
+    EXPECT_EQ(root.GetComponent<Probe>(), nullptr) << "a component being destroyed is not found";
+}
+
 TEST_F(Lifecycle, ReparentUnderInactiveParentDisables) {
     GameObject& off = GameObject::Create("Off");
     off.SetActive(false);
@@ -336,6 +359,18 @@ TEST_F(Lifecycle, SceneLoadKeepsSurvivorsAndIsDeferredInsideAFrame) {
     EXPECT_EQ(SceneManager::Find("Keep/KeepChild"), &keepChild);
     const Calls calls = Take();
     EXPECT_EQ(Calls(calls.end() - 2, calls.end()), (Calls{"one.OnDisable", "one.OnDestroy"}));
+
+    // A builder that loads another scene gets it after it returns, not in the middle.
+    SceneManager::Register("Hop", [&](Scene&) {
+        SceneManager::LoadScene("One");
+        GameObject::Create("HopRoot");
+    });
+    builds = 0;
+    ASSERT_TRUE(SceneManager::LoadScene("Hop"));
+    EXPECT_EQ(SceneManager::ActiveScene().key(), "One");
+    EXPECT_EQ(SceneManager::Find("HopRoot"), nullptr);
+    EXPECT_NE(SceneManager::Find("OneRoot"), nullptr);
+    EXPECT_EQ(builds, 1);
 }
 
 namespace {
@@ -369,6 +404,13 @@ TEST_F(Lifecycle, MonoSingletonFirstStaysLaterDestroyedBothSurvive) {
     EXPECT_EQ(Solo::Instance(), nullptr);
     Solo& s3 = GameObject::Create("Third").AddComponent<Solo>();
     EXPECT_EQ(Solo::Instance(), &s3);
+    // A copy made by Instantiate is a later instance too: its object goes.
+    GameObject& copy = Instantiate(s3.gameObject());
+    EXPECT_TRUE(copy.IsDestroying());
+    EXPECT_EQ(&copy.scene(), &SceneManager::PersistentScene());
+    Frame();
+    EXPECT_EQ(Solo::Instance(), &s3);
+    EXPECT_EQ(SceneManager::PersistentScene().rootCount(), 1);
 }
 
 TEST_F(Lifecycle, RegistryCreatesByName) {

@@ -169,7 +169,7 @@ TEST(NrbfWriter, RoundTripsEveryPrimitiveAndArrayShape) {
     values.push_back(Value::Of(jagged));
 
     ClassObject* root = g.NewClass(layout);
-    root->values = values;
+    root->values.assign(values.begin(), values.end());
     ReadResult r = Reader::Read(WriteBytes(*root));
     ASSERT_TRUE(r.graph) << r.error;
     GraphEq eq;

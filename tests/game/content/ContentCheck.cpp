@@ -676,6 +676,30 @@ void CheckTerms(Findings& f, const engine::TermTable& terms) {
     }
 }
 
+// Callers form keys as decimal texts without sign or leading zeros; any other key is unreachable.
+template <class Table>
+void CheckKeyForm(Findings& f, const char* table, const Table& entries) {
+    for (const auto& entry : entries) {
+        const std::string& key = entry.first;
+        bool canonical =
+            !key.empty() && key.size() < 10 &&
+            std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            (key == "0" || key[0] != '0');
+        if (!canonical)
+            f.Add(table, " ", key, ": not a decimal key without sign or leading zeros");
+    }
+}
+
+void CheckKeyForms(Findings& f) {
+    CheckKeyForm(f, "role", GameConfig::role);
+    CheckKeyForm(f, "skillTable", GameConfig::skillTable);
+    CheckKeyForm(f, "enhancementTable", GameConfig::enhancementTable);
+    CheckKeyForm(f, "coinTable", GameConfig::coinTable);
+    CheckKeyForm(f, "guideTable", GameConfig::guideTable);
+    CheckKeyForm(f, "giftTable", GameConfig::giftTable);
+    CheckKeyForm(f, "achieveTable", GameConfig::achieveTable);
+}
+
 } // namespace
 
 const std::vector<std::string>& NamedTerms() {
@@ -692,6 +716,7 @@ const std::vector<std::string>& NamedTerms() {
 
 std::vector<std::string> CheckContent(const engine::TermTable& terms) {
     Findings f;
+    CheckKeyForms(f);
     CheckGlobal(f);
     CheckLevels(f);
     CheckRoles(f);

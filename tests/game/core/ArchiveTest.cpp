@@ -111,6 +111,15 @@ TEST_F(ArchiveTest, UnreadableArchiveIsMovedAsideAndANewGraphUsed) {
     }
 }
 
+TEST_F(ArchiveTest, OversizedArchiveIsNotReadIntoMemory) {
+    Install("v3-lategame.save", ArchiveMgr::ArchivePath());
+    fs::resize_file(ArchiveMgr::ArchivePath(), ArchiveMgr::MaxArchiveBytes + 1);
+    EXPECT_EQ(LoadJson(), FreshJson);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines[0].starts_with("读取失败----")) << lines[0];
+    EXPECT_TRUE(fs::exists(dir / "gamesave.save.bad-1750000000"));
+}
+
 TEST_F(ArchiveTest, ReadableBackupIsPreferredOverANewGraph) {
     Install("flip-strlen.save", ArchiveMgr::ArchivePath());
     Install("v0-tenroles.save", ArchiveMgr::BackupPath());
@@ -262,4 +271,5 @@ TEST_F(ArchiveTest, ArchiveSurvivesSavesKilledAtRandomMoments) {
         fs::remove(dir / "gamesave.save.tmp");
     }
     EXPECT_GT(lastSeen, 1) << "the child never completed a save";
+    RecordProperty("saves", lastSeen);
 }

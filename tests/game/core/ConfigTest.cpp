@@ -1,13 +1,17 @@
 // Loading of the two configuration documents and the per-language text selectors.
+#include "engine/assets/Assets.h"
+#include "engine/base/Paths.h"
 #include "game/core/ConfigText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/SdkConfig.h"
+#include "game/platform/ResourceMgr.h"
 
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +114,8 @@ TEST_F(ConfigTest, MalformedDocumentsFailWithTheirPositionAndChangeNothing) {
         {R"({"globalConfig": {"isShield": 1}})", {"/globalConfig/isShield", "boolean"}},
         {R"({"globalConfig": {"critRate": "high"}})", {"/globalConfig/critRate", "number"}},
         {R"({"levelTable": [{"needSonCount": 9223372036854775808}]})", {"needSonCount", "64-bit"}},
+        {R"({"globalConfig": {"critDamage": 1e300}})",
+         {"/globalConfig/critDamage", "32-bit float"}},
     };
     for (const auto& c : cases) {
         auto result = GameConfig::LoadFromText(c.text);
@@ -175,6 +181,21 @@ TEST_F(ConfigTest, TheShippedDocumentsLoadThroughTheDefaultSource) {
     EXPECT_TRUE(game.ok) << game.error;
     auto sdk = SdkConfig::LoadConfig(source);
     EXPECT_TRUE(sdk.ok) << sdk.error;
+}
+
+TEST_F(ConfigTest, TheShippedDocumentsLoadThroughTheResourceManager) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    engine::Assets::Reload();
+    engine::AssetLoaders::RegisterBuiltIn();
+    ResourceMgr::ResetInstance();
+    auto game = GameConfig::LoadConfig(ResourceConfigSource());
+    EXPECT_TRUE(game.ok) << game.error;
+    EXPECT_EQ(GameConfig::levelTable.size(), 50u);
+    auto sdk = SdkConfig::LoadConfig(ResourceConfigSource());
+    EXPECT_TRUE(sdk.ok) << sdk.error;
+    auto missing = ResourceConfigSource()("NoSuchDocument");
+    EXPECT_FALSE(missing.has_value());
+    ResourceMgr::ResetInstance();
 }
 
 TEST_F(ConfigTest, SdkValuesAndPlacementsFollowTheAdPlatform) {
@@ -420,6 +441,51 @@ TEST(ConfigTextTest, FormatHandlesItemsEscapesAndFaultyTexts) {
     for (const auto& c : cases) {
         EXPECT_EQ(ConfigText::Format(c.format, args), c.expected) << c.format;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Damaged copies of the shipped document (cut short, bytes flipped, nesting far too deep) must
+// come back as errors naming the document, never as a crash or a half-filled table.
+TEST(ConfigRobustnessTest, DamagedDocumentsFailCleanly) {
+    std::ifstream in(std::filesystem::path(GAME_ASSETS_DIR) / "config" / "GameConfig.json",
+                     std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string original = buffer.str();
+    ASSERT_TRUE(GameConfig::LoadFromText(original).ok);
+    const size_t levels = GameConfig::levelTable.size();
+
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int round = 0; round < 120; ++round) {
+        std::string damaged = original;
+        if (round % 2 == 0) {
+            damaged.resize(next() % damaged.size());
+        } else {
+            for (int flips = 0; flips < 4; ++flips) {
+                damaged[next() % damaged.size()] = static_cast<char>(next() % 256);
+            }
+        }
+        auto result = GameConfig::LoadFromText(damaged);
+        if (!result.ok) {
+            EXPECT_EQ(result.error.rfind("GameConfig: ", 0), 0u) << result.error;
+            EXPECT_EQ(GameConfig::levelTable.size(), levels);
+        }
+    }
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    EXPECT_FALSE(GameConfig::LoadFromText(deep).ok);
+    const std::string deepMember =
+        "{\"levelTable\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(GameConfig::LoadFromText(deepMember).ok);
+    GameConfig::Clear();
 }
 
 } // namespace

@@ -66,7 +66,7 @@ std::set<std::string> Layouts(const std::vector<uint8_t>& bytes) {
         if (!n || !seen.insert(n).second) {
             continue;
         }
-        const std::vector<Value>* values = nullptr;
+        const std::pmr::vector<Value>* values = nullptr;
         if (n->kind == NodeKind::Class) {
             const auto& c = static_cast<const ClassObject&>(*n);
             std::string text = c.layout->name + " @" + c.layout->library;

@@ -234,3 +234,10 @@ TEST_F(ResourceMgrTest, BundleComponentsAreCachedByAssetNameAndReloadedWhenDestr
     EXPECT_EQ(mgr().assetBundleCache.size(), 1u) << "the bundle was opened once";
     EXPECT_EQ(mgr().resourceCache.size(), 1u);
 }
+
+TEST_F(ResourceMgrTest, ConfigurationDocumentsComeThroughTheCache) {
+    auto source = ResourceMgr::ConfigSource();
+    EXPECT_EQ(source("GameConfig"), "first line\nsecond");
+    EXPECT_EQ(mgr().resourceCache.count("GameConfig"), 1u);
+    EXPECT_EQ(source("Missing"), std::nullopt);
+}

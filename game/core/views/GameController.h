@@ -5,8 +5,8 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
-#include "game/core/GameCamera.h"
 #include "game/core/ProductionClock.h"
+#include "game/core/views/GameCamera.h"
 
 class GameController : public engine::Component {
 public:

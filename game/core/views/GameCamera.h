@@ -1,10 +1,17 @@
-// The town scene's camera: knows the visible world size and the area in which followers and
-// bosses may stand. The render texture the camera draws into (720 x 471, 16-bit depth) is set up
-// by the drawing layer's camera component on the same object.
+// The town scene's camera: draws the scene into a render texture (shown by the spawn panel's
+// preview image) and knows the visible world size and the area in which followers and bosses may
+// stand.
 #pragma once
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+
+#include <memory>
+
+namespace engine {
+class Camera;
+class Texture;
+} // namespace engine
 
 // x min, x max, y min, y max.
 struct LimitRange {
@@ -18,12 +25,14 @@ class GameCamera : public engine::Component {
 public:
     static constexpr int kRenderWidth = 720;
     static constexpr int kRenderHeight = 471;
-    static constexpr int kRenderDepthBits = 16;
 
     float worldWidth = 6.0f;
-    // Half the visible height, as the scene's orthographic camera is set.
-    float orthographicSize = 5.0f;
+    // The camera of the same object, found when this component wakes (add the camera first).
+    engine::Camera* cam = nullptr;
+    // The camera's target; null without a renderer (headless logic tests).
+    std::shared_ptr<engine::Texture> _render;
 
+    // (worldWidth, 2 x the camera's orthographic size) as they were when it woke.
     engine::Vec2 worldSize() const { return _worldSize; }
     // The allowed area at the camera's current position: 2 units inside the bottom edge and 1
     // inside the top one.

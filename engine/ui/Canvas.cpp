@@ -1,0 +1,265 @@
+// Canvas drawing (hierarchy order, groups and masks) and pointer ray casts (the reverse order).
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*> g_canvases;
+uint32_t g_canvasSerial = 0;
+Handle<Camera> g_uiCamera;
+std::vector<Canvas*> g_sorted;
+
+Rect Intersect(Rect a, Rect b) {
+    const float x0 = std::max(a.x, b.x);
+    const float y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width);
+    const float y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct TreeState {
+    float alpha = 1.0f;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;
+};
+
+// Applies the object's own canvas group and mask to the inherited state.
+TreeState Enter(const GameObject& go, TreeState s) {
+    for (int i = 0; i < go.componentCount(); ++i) {
+        Component& c = go.GetComponentAt(i);
+        if (!c.enabled() || c.IsDestroying()) {
+            continue;
+        }
+        if (auto* g = dynamic_cast<CanvasGroup*>(&c)) {
+            if (g->ignoreParentGroups) {
+                s.alpha = g->alpha;
+                s.blocks = g->blocksRaycasts;
+            } else {
+                s.alpha *= g->alpha;
+                s.blocks = s.blocks && g->blocksRaycasts;
+            }
+        } else if (dynamic_cast<RectMask2D*>(&c) != nullptr) {
+            if (auto* rt = go.GetComponent<RectTransform>()) {
+                const Rect r = rt->WorldRect();
+                s.clip = s.clipped ? Intersect(s.clip, r) : r;
+                s.clipped = true;
+            }
+        }
+    }
+    return s;
+}
+
+void DrawTree(GameObject& go, TreeState s, DrawList& list) {
+    if (!go.activeInHierarchy()) {
+        return;
+    }
+    s = Enter(go, s);
+    if (s.alpha > 0.0f) {
+        UiMesh mesh;
+        bool haveMatrix = false;
+        for (int i = 0; i < go.componentCount(); ++i) {
+            auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
+            if (g == nullptr || !g->enabled() || g->IsDestroying()) {
+                continue;
+            }
+            if (!haveMatrix) {
+                if (auto* rt = go.GetComponent<RectTransform>()) {
+                    rt->Reconcile();
+                }
+                mesh.list = &list;
+                mesh.localToWorld = go.transform().localToWorldMatrix();
+                mesh.alpha = s.alpha;
+                mesh.clipped = s.clipped;
+                mesh.clip = s.clip;
+                haveMatrix = true;
+            }
+            g->Populate(mesh);
+        }
+    }
+    Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        DrawTree(t.GetChild(i).gameObject(), s, list);
+    }
+}
+
+bool Accepts(GameObject& go, Vec2 screen, const Camera* camera) {
+    for (int i = 0; i < go.componentCount(); ++i) {
+        if (auto* f = dynamic_cast<RaycastFilter*>(&go.GetComponentAt(i))) {
+            if (go.GetComponentAt(i).enabled() && !f->IsRaycastLocationValid(screen, camera)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+UiHit HitTree(GameObject& go, TreeState s, Vec2 screen, Vec2 world, const Camera* camera) {
+    if (!go.activeInHierarchy()) {
+        return {};
+    }
+    s = Enter(go, s);
+    if (s.clipped && !s.clip.Contains(world)) {
+        // Nothing under a mask reaches outside it.
+        return {};
+    }
+    Transform& t = go.transform();
+    for (int i = t.childCount() - 1; i >= 0; --i) {
+        if (UiHit hit = HitTree(t.GetChild(i).gameObject(), s, screen, world, camera)) {
+            return hit;
+        }
+    }
+    if (!s.blocks) {
+        return {};
+    }
+    for (int i = go.componentCount() - 1; i >= 0; --i) {
+        auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
+        if (g == nullptr || !g->enabled() || g->IsDestroying() || !g->raycastTarget) {
+            continue;
+        }
+        g->rectTransform().Reconcile();
+        const Vec2 local = go.transform().InverseTransformPoint(world);
+        if (g->HitLocal(local) && Accepts(go, screen, camera)) {
+            return {&go, g, nullptr};
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Canvas::Canvas(const Canvas& other)
+    : Drawable(other), referenceResolution(other.referenceResolution) {}
+
+Canvas::~Canvas() {
+    canvasSlot_.Leave(g_canvases, [](Canvas& c) -> ListSlot& { return c.canvasSlot_; });
+}
+
+void Canvas::Awake() {
+    canvasSlot_.Join(g_canvases, this, g_canvasSerial);
+    gameObject().SetLayer(kUiLayer);
+    auto* rt = gameObject().GetComponent<RectTransform>();
+    if (rt == nullptr) {
+        rt = &gameObject().AddComponent<RectTransform>();
+    }
+    if (isRootCanvas()) {
+        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+        rt->pivot = {0.5f, 0.5f};
+        rt->sizeDelta = referenceResolution;
+        UiCamera();
+        EventSystem::Current();
+    }
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* p = transform().parent(); p != nullptr; p = p->parent()) {
+        if (p->gameObject().GetComponent<Canvas>() != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Canvas& Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* p = transform().parent(); p != nullptr; p = p->parent()) {
+        if (auto* c = p->gameObject().GetComponent<Canvas>()) {
+            root = c;
+        }
+    }
+    return *root;
+}
+
+Camera* Canvas::worldCamera() const {
+    return g_uiCamera.Get();
+}
+
+RectTransform& Canvas::rectTransform() {
+    return *gameObject().GetComponent<RectTransform>();
+}
+
+Camera& Canvas::UiCamera() {
+    if (Camera* c = g_uiCamera.Get()) {
+        return *c;
+    }
+    GameObject& go = GameObject::Create("[UICamera]");
+    auto& cam = go.AddComponent<Camera>();
+    cam.orthographicSize = 640.0f;
+    cam.cullingMask = 1u << kUiLayer;
+    cam.clearColor = false;
+    cam.depth = 100;
+    DontDestroyOnLoad(go);
+    g_uiCamera = Handle<Camera>(&cam);
+    return cam;
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return g_canvases;
+}
+
+void Canvas::Draw(DrawList& list) {
+    if (!isRootCanvas()) {
+        return;
+    }
+    DrawTree(gameObject(), TreeState{}, list);
+}
+
+UiHit UiRaycast(Vec2 screenPoint) {
+    Camera* camera = Canvas::All().empty() ? nullptr : Canvas::All().front()->worldCamera();
+    if (camera == nullptr) {
+        return {};
+    }
+    g_sorted.clear();
+    for (Canvas* c : Canvas::All()) {
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) {
+            g_sorted.push_back(c);
+        }
+    }
+    // Top-most first: the reverse of the drawing order.
+    std::sort(g_sorted.begin(), g_sorted.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) {
+            return a->sortingOrder > b->sortingOrder;
+        }
+        const float za = a->transform().position().z;
+        const float zb = b->transform().position().z;
+        if (za != zb) {
+            return za < zb;
+        }
+        return a->creationSerial() > b->creationSerial();
+    });
+    const Vec2 world = camera->TargetToWorldPoint(screenPoint);
+    for (Canvas* c : g_sorted) {
+        if (UiHit hit = HitTree(c->gameObject(), TreeState{}, screenPoint, world, camera)) {
+            hit.canvas = c;
+            return hit;
+        }
+    }
+    return {};
+}
+
+bool UiGroupsAllowInteraction(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
+        if (auto* g = t->gameObject().GetComponent<CanvasGroup>(); g && g->enabled()) {
+            if (!g->interactable) {
+                return false;
+            }
+            if (g->ignoreParentGroups) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,106 @@
+// The scene's own cost per frame: 1000 components updated, 500 of them with a routine that waits
+// a frame or some seconds, and the heap allocations (operator new) per frame in steady state.
+//
+//   scripts/build release && build/release/tests/bench/bench_SceneBench
+#include "engine/base/Routine.h"
+#include "engine/base/Time.h"
+#include "engine/scene/SceneManager.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+// GCC cannot see that the replaced new and delete pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace engine;
+
+namespace {
+
+float g_sink = 0.0f;
+
+class Spin : public Component {
+protected:
+    void Update() override {
+        Vec3 p = transform().localPosition();
+        p.x += Time::deltaTime();
+        transform().SetLocalPosition(p);
+        g_sink += transform().position().x;
+    }
+};
+
+class Pulse : public Component {
+protected:
+    void Start() override { StartCoroutine(Loop()); }
+
+private:
+    Routine Loop() {
+        for (;;) {
+            co_await NextFrame{};
+            ++beats_;
+            co_await WaitForSeconds{0.05f};
+            co_await WaitUntil{[this] { return beats_ % 2 == 0 || Time::frameCount() % 3 == 0; }};
+        }
+    }
+    int beats_ = 0;
+};
+
+void BM_SceneFrame1000Components(benchmark::State& state) {
+    Time::Reset();
+    Time::SetFixedStep(1.0f / 60.0f);
+    GameObject& root = GameObject::Create("Root");
+    for (int i = 0; i < 500; ++i) {
+        GameObject& o = GameObject::Create("O", &root);
+        o.AddComponent<Spin>();
+        o.AddComponent<Pulse>();
+    }
+    auto frame = [] {
+        Time::BeginFrame(0);
+        SceneManager::Update();
+        SceneManager::LateUpdate();
+        SceneManager::EndFrame();
+    };
+    for (int i = 0; i < 30; ++i) {
+        frame();
+    }
+    const long long before = g_allocations.load();
+    long long frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    benchmark::DoNotOptimize(g_sink);
+    SceneManager::Shutdown();
+}
+BENCHMARK(BM_SceneFrame1000Components)->Unit(benchmark::kMicrosecond);
+
+} // namespace
