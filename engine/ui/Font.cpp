@@ -252,6 +252,11 @@ const GlyphInfo& FontLibrary::Glyph(FontFace face, int pixelSize, uint32_t cp) {
                         l.penY += l.rowHeight + kPadding;
                         l.rowHeight = 0;
                     }
+                    if (g->w + 2 * kPadding > kAtlasSize || g->h + 2 * kPadding > kAtlasSize) {
+                        // Bigger than the whole atlas: measured, never drawn.
+                        SDL_FreeSurface(g);
+                        return l.glyphs.emplace(key, info).first->second;
+                    }
                     if (l.penY + g->h + kPadding > kAtlasSize) {
                         // Full: start over; texts lay out again with the new generation.
                         SDL_FreeSurface(g);
