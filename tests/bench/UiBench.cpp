@@ -147,12 +147,14 @@ void BM_IdleScreenLogicAndGeometry(benchmark::State& state) {
     }
     DrawList list;
     Canvas* canvas = s.canvas->GetComponent<Canvas>();
-    list.Begin(Affine2D{});
+    const Affine2D toTarget =
+        s.renderer->CanvasToOutput() * Canvas::UiCamera().WorldToTargetMatrix();
+    list.Begin(toTarget);
     canvas->Draw(list); // grows the list's buffers once
     const long long before = g_allocations.load();
     for (auto _ : state) {
         s.Frame(false);
-        list.Begin(Affine2D{});
+        list.Begin(toTarget);
         canvas->Draw(list);
         benchmark::DoNotOptimize(list.batchCount());
     }

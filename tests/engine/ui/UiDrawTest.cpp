@@ -2,6 +2,7 @@
 // hierarchy order, masks, canvas-group alpha, filled images and text glyphs.
 #include "UiTestUtil.h"
 #include "engine/base/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Font.h"
@@ -80,6 +81,18 @@ TEST_F(UiDrawTest, PlacementOrderMasksGroupsAndFills) {
     bar.fillOrigin = 1;
     EXPECT_EQ(PixelAfterDraw(540, 1140), 0xFFFF00u);
     EXPECT_EQ(PixelAfterDraw(200, 1140), 0x000000u);
+}
+
+TEST_F(UiDrawTest, OnlyTheInterfaceCameraDrawsTheCanvas) {
+    Colored("Red", {0, 0}, {100, 100}, 0xFF0000);
+    // A world camera that sees every layer, drawn after the interface, zoomed in.
+    GameObject& camGo = GameObject::Create("World");
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.orthographicSize = 6.4f;
+    cam.depth = 200;
+    cam.clearColor = false;
+    EXPECT_EQ(PixelAfterDraw(360, 640), 0xFF0000u);
+    EXPECT_EQ(PixelAfterDraw(100, 100), 0x000000u) << "not drawn again at the world's scale";
 }
 
 TEST_F(UiDrawTest, TextDrawsGlyphsInsideItsRectangle) {
