@@ -5,6 +5,7 @@
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
 #include "engine/i18n/Localization.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Input.h"
 #include "engine/render/RenderSystem.h"
