@@ -25,6 +25,9 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// One entry per flag, in the order the help lists them. A flag that drives the run to its own
+// end (a script with a quit step) should set o.app.frames to -1, "until quit", since headless
+// runs otherwise stop after one frame.
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--headless", "", "no window: software rendering into memory",

@@ -1,8 +1,9 @@
 // Shared sprites of animation data.
 #include "engine/anim/AnimSprites.h"
 
+#include "engine/assets/AssetFile.h"
+#include "engine/assets/InstalledContent.h"
 #include "engine/base/Log.h"
-#include "engine/base/Paths.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -26,21 +27,12 @@ Cache& TheCache() {
     return cache;
 }
 
-bool SafeName(std::string_view name) {
-    const std::filesystem::path p(name);
-    if (name.empty() || p.is_absolute() || p.has_root_name()) {
-        return false;
-    }
-    for (const auto& part : p) {
-        if (part == "..") {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::shared_ptr<Sprite> LoadFromAssets(std::string_view name, int pixelWidth) {
-    auto texture = Texture::LoadFile(Paths::AssetsDir() / std::filesystem::path(name), pixelWidth);
+    const auto file = InstalledContent::Locate(name);
+    if (!file) {
+        return nullptr;
+    }
+    auto texture = Texture::LoadFile(*file, pixelWidth);
     return texture ? Sprite::Create(std::move(texture)) : nullptr;
 }
 
@@ -71,7 +63,7 @@ std::shared_ptr<Sprite> AnimSprites::Get(std::string_view name, int pixelWidth) 
         return it->second;
     }
     std::shared_ptr<Sprite> sprite;
-    if (!SafeName(name)) {
+    if (!IsSafeRelativePath(name)) {
         Log::Error("AnimSprites: refused image name \"" + std::string(name) +
                    "\" (must be a path inside the assets folder)");
     } else {

@@ -1,11 +1,11 @@
 // Building the animation demo scene from the data under assets/anim/.
 #include "engine/anim/AnimationDemo.h"
 
+#include "engine/anim/AnimLoaders.h"
 #include "engine/anim/AnimationDemoDriver.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/base/Log.h"
-#include "engine/base/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kPortraitLayer = 5;
 
 std::shared_ptr<const AnimatorController> Controller(const char* file) {
-    auto load = AnimatorController::LoadFile(Paths::AssetsDir() / "anim" / file);
+    auto load = LoadAnimatorControllerAsset(std::string("anim/") + file);
     if (!load) {
         Log::Error("AnimationDemo: " + load.error);
     }
@@ -30,7 +30,7 @@ std::shared_ptr<const AnimatorController> Controller(const char* file) {
 }
 
 std::shared_ptr<const SkeletonData> LoadSkeleton(const char* file) {
-    auto load = SkeletonData::LoadFile(Paths::AssetsDir() / "anim" / file);
+    auto load = LoadSkeletonDataAsset(std::string("anim/") + file);
     if (!load) {
         Log::Error("AnimationDemo: " + load.error);
     }
@@ -110,7 +110,14 @@ void BuildAnimationDemo(Scene&) {
     GameObject& boss = Place("Boss", {1.6f, -4.0f, 0}, 1.0f);
     boss.AddComponent<SpriteRenderer>();
     auto& bossAnimator = boss.AddComponent<Animator>();
-    bossAnimator.SetController(Controller("boss/boss.json"));
+    for (const char* kind : {"boss/boss1.json", "boss/boss2.json", "boss/boss3.json"}) {
+        if (auto c = Controller(kind)) {
+            driver.bossKinds.push_back(std::move(c));
+        }
+    }
+    if (!driver.bossKinds.empty()) {
+        bossAnimator.SetController(driver.bossKinds.front());
+    }
     driver.boss = &bossAnimator;
 
     GameObject& hit = Place("Hit", {0.4f, -3.2f, 0}, 0.8f);

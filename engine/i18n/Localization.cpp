@@ -3,7 +3,9 @@
 
 #include "engine/base/Log.h"
 
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -46,6 +48,49 @@ void Localization::SetTable(TermTable table) {
 
 bool Localization::LoadTable(const std::filesystem::path& file) {
     TermTable::ParseResult result = TermTable::Load(file);
+    if (!result) {
+        Log::Error("localization: " + result.error);
+        return false;
+    }
+    SetTable(std::move(*result.table));
+    return true;
+}
+
+bool Localization::LoadTables(const std::vector<std::filesystem::path>& files) {
+    std::string merged;
+    std::string header;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Log::Error("localization: cannot read " + file.string());
+            return false;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string body = text.str();
+        if (body.starts_with("\xEF\xBB\xBF")) {
+            body.erase(0, 3);
+        }
+        const size_t eol = body.find('\n');
+        std::string first = body.substr(0, eol);
+        if (!first.empty() && first.back() == '\r') {
+            first.pop_back();
+        }
+        if (header.empty()) {
+            header = first;
+            merged = body;
+        } else if (first != header) {
+            Log::Error("localization: " + file.string() +
+                       " has other columns than the first table");
+            return false;
+        } else if (eol != std::string::npos) {
+            if (!merged.empty() && merged.back() != '\n') {
+                merged.push_back('\n');
+            }
+            merged.append(body, eol + 1, std::string::npos);
+        }
+    }
+    TermTable::ParseResult result = TermTable::Parse(merged, "terms");
     if (!result) {
         Log::Error("localization: " + result.error);
         return false;

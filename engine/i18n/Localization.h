@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +28,9 @@ public:
     static void SetTable(TermTable table);
     // Loads the table from a CSV file; on failure the old table stays and the error is logged.
     static bool LoadTable(const std::filesystem::path& file);
+    // Loads several CSV files with the same header as one table (the game's terms plus a tool's
+    // own); when two files hold the same key, the earlier file's texts are used.
+    static bool LoadTables(const std::vector<std::filesystem::path>& files);
     static const TermTable& Table();
 
     // Makes `language` ("Chinese", "English", ...) current. An unknown name is logged and

@@ -18,7 +18,9 @@ class Texture {
 public:
     // Loads a PNG (or any format SDL_image reads) or an SVG file. For SVG, `width` and `height`
     // are the raster size in pixels; 0 for one of them keeps the aspect ratio, 0 for both uses
-    // the document's own size. Bitmaps ignore them. nullptr (logged) on failure.
+    // the document's own size. With both given and another aspect ratio than the document's,
+    // the drawing fits inside the raster (aspect kept) and the rest is transparent. Bitmaps
+    // ignore the size. nullptr (logged) on failure.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file, int width = 0,
                                              int height = 0);
     // The same from bytes in memory; SVG is recognised by its content.

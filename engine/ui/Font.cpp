@@ -36,6 +36,20 @@ struct Library {
     bool dirty = false;
     int penX = kPadding, penY = kPadding, rowHeight = 0;
     uint32_t generation = 1;
+
+    ~Library() {
+        // Only while SDL_ttf runs: its shutdown already released every face.
+        if (TTF_WasInit()) {
+            for (auto& [key, font] : fonts) {
+                if (font != nullptr) {
+                    TTF_CloseFont(font);
+                }
+            }
+        }
+        if (atlas != nullptr) {
+            SDL_FreeSurface(atlas);
+        }
+    }
 };
 
 Library& lib() {

@@ -69,20 +69,18 @@ void Slider::UpdateVisuals() {
         direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     const int axis = horizontal ? 0 : 1;
     auto set = [](Vec2& v, int a, float x) { (a == 0 ? v.x : v.y) = x; };
+    // Only the slider's axis of the anchors moves; the other axis keeps the layout's anchors.
     if (RectTransform* f = fillRect.Get()) {
-        Vec2 lo{0, 0}, hi{1, 1};
-        if (reversed) {
-            set(lo, axis, 1.0f - n);
-        } else {
-            set(hi, axis, n);
-        }
+        Vec2 lo = f->anchorMin, hi = f->anchorMax;
+        set(lo, axis, reversed ? 1.0f - n : 0.0f);
+        set(hi, axis, reversed ? 1.0f : n);
         const Vec2 pos = f->anchoredPosition();
         f->anchorMin = lo;
         f->anchorMax = hi;
         f->SetAnchoredPosition(pos);
     }
     if (RectTransform* h = handleRect.Get()) {
-        Vec2 lo{0, 0}, hi{1, 1};
+        Vec2 lo = h->anchorMin, hi = h->anchorMax;
         const float at = reversed ? 1.0f - n : n;
         set(lo, axis, at);
         set(hi, axis, at);

@@ -22,17 +22,17 @@ public:
     // Subscribes target->Method. Subscribing the same pair twice makes it run twice.
     template <auto Method, class T>
     void Subscribe(T* target) {
-        Add(Handler{const_cast<void*>(static_cast<const void*>(target)), &Call<Method, T>});
+        Add(Handler{Erase(target), &Call<Method, T>, &MethodTag<Method, T>::tag});
     }
     // Removes the last handler equal to target->Method; nothing when there is none.
     template <auto Method, class T>
     void Unsubscribe(T* target) {
-        Remove(Handler{const_cast<void*>(static_cast<const void*>(target)), &Call<Method, T>});
+        Remove(Handler{Erase(target), &Call<Method, T>, &MethodTag<Method, T>::tag});
     }
 
     // A free function with a context pointer, for code that has no object (tests, adapters).
-    void Subscribe(void* context, Thunk function) { Add(Handler{context, function}); }
-    void Unsubscribe(void* context, Thunk function) { Remove(Handler{context, function}); }
+    void Subscribe(void* context, Thunk function) { Add(Handler{context, function, nullptr}); }
+    void Unsubscribe(void* context, Thunk function) { Remove(Handler{context, function, nullptr}); }
 
     size_t HandlerCount() const { return handlers_ ? handlers_->size() : 0; }
     // Drops every handler (the game manager's reset between tests).
@@ -60,8 +60,24 @@ private:
     struct Handler {
         void* target;
         Thunk function;
-        friend bool operator==(const Handler&, const Handler&) = default;
+        // Names the member function: a variable per (method, class), whose address no
+        // optimisation can share with another's, unlike two thunks compiled to the same code.
+        const char* method;
+        friend bool operator==(const Handler& a, const Handler& b) {
+            return a.target == b.target &&
+                   (a.method || b.method ? a.method == b.method : a.function == b.function);
+        }
     };
+
+    template <auto Method, class T>
+    struct MethodTag {
+        static inline char tag = 0;
+    };
+
+    template <class T>
+    static void* Erase(T* target) {
+        return const_cast<void*>(static_cast<const void*>(target));
+    }
     using List = std::vector<Handler>;
 
     template <auto Method, class T>

@@ -35,6 +35,10 @@ GameMgr& GameMgr::instance() {
     return *instance;
 }
 
+GameMgr* GameMgr::existingInstance() {
+    return Instance().get();
+}
+
 void GameMgr::ResetForTests() {
     Instance().reset();
 }
@@ -44,6 +48,10 @@ GameMgr::GameMgr() {
     _buffs.reserve(8);
     _waitBuyItemIds.reserve(32);
     _canBuyItemIds.reserve(32);
+    // The per-second stamp lists hold the attacks and taps of one second; room for a fast tapper.
+    secAttTimes.reserve(32);
+    secCritTimes.reserve(32);
+    TenTapTimes.reserve(64);
 }
 
 GameMgr::~GameMgr() = default;

@@ -39,6 +39,9 @@ public:
 
     // The single manager, created on first use.
     static GameMgr& instance();
+    // The manager if one exists, without creating it (for code that unsubscribes while shutting
+    // down).
+    static GameMgr* existingInstance();
     // Drops the manager (records, buffs, skills, handlers); the next instance() makes a fresh one.
     // For tests, so that none sees another's state.
     static void ResetForTests();

@@ -10,6 +10,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/PlayerVo.h"
 #include "game/core/Utils.h"
+#include "game/platform/AudioManager.h"
 #include "game/shop/Buffs.h"
 #include "game/shop/Skill.h"
 
@@ -103,8 +104,11 @@ void ProductionClock::OnSaveGame() {
 
 void ProductionClock::OnBossHurt(BossAttackType type, Boss& boss) {
     if (type == BossAttackType::ElectricAtt) {
-        // The stun strike's sound (stop the current effect, play effect 3) joins with the audio
-        // manager.
+        // The stun strike's sound replaces whatever effect is playing.
+        if (AudioManager* audio = AudioManager::Instance()) {
+            audio->StopSound();
+            audio->DataPlay(3);
+        }
         engine::Log::Info("电死");
     }
     if (boss.time > 0) {

@@ -2,11 +2,10 @@
 // and analytics client, the social SDK and the system browser.
 #pragma once
 
-#include <functional>
-#include <map>
-#include <string>
+#include "game/core/EventReporter.h"
 
-using EventParams = std::map<std::string, std::string>;
+#include <functional>
+#include <string>
 
 // Sends a named event with string parameters (may be empty) to the attribution client.
 void SendAnalyticsEvent(const std::string& name, const EventParams& params = {});

@@ -25,6 +25,12 @@ SdkManager& SdkManager::instance() {
     return *p;
 }
 
+SdkManager::~SdkManager() {
+    if (EventReporter::Installed() == this) {
+        EventReporter::Install(nullptr);
+    }
+}
+
 void SdkManager::Reset() {
     Instance().reset();
 }
@@ -35,6 +41,7 @@ void SdkManager::Initialization() {
 
 void SdkManager::Initialization(SdkValues values) {
     values_ = std::move(values);
+    EventReporter::Install(this);
     iap = std::make_shared<IAP>(engine::platform_class::Iap, values_);
     ad = std::make_shared<AdSdk>(engine::platform_class::AdSdk, values_);
     iap->Initialization();
@@ -117,8 +124,8 @@ void SdkManager::BuyProduct(const std::string& id) {
     }
 }
 
-void SdkManager::ReportEvent(const std::string& name, const EventParams& params) {
-    SendAnalyticsEvent(name, params);
+void SdkManager::ReportEvent(std::string_view name, const EventParams& params) {
+    SendAnalyticsEvent(std::string(name), params);
 }
 
 void SdkManager::JumpMoreGame() {

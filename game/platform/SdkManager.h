@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/base/DateTime.h"
+#include "game/core/EventReporter.h"
 #include "game/platform/PlatformServices.h"
 #include "game/platform/ProductData.h"
 #include "game/platform/SdkValues.h"
@@ -17,13 +18,17 @@
 class AdSdk;
 class IAP;
 
-class SdkManager {
+// Installs itself as the game's EventReporter when initialised, so game rules' events reach the
+// attribution client.
+class SdkManager final : public EventReporter {
 public:
     // A share counts only when the sheet reports it done at least this long after it opened.
     static constexpr double MinShareSeconds = 6.0;
 
     // Supplies the file bytes of a share picture by texture key ("shareImg1", "shareImg2").
     using ShareImageSource = std::function<std::vector<uint8_t>(const std::string& key)>;
+
+    ~SdkManager() override;
 
     static SdkManager& instance();
     // Drops the instance and its bridges (tests); the next instance() makes a fresh one.
@@ -39,7 +44,7 @@ public:
     void Share(std::function<void()> success, std::function<void()> failure);
     const ProductData* GetProductById(const std::string& id) const;
     void BuyProduct(const std::string& id);
-    void ReportEvent(const std::string& name, const EventParams& params = {});
+    void ReportEvent(std::string_view name, const EventParams& params = {}) override;
     void JumpMoreGame();
 
     void SetShareImageSource(ShareImageSource source) { shareImageSource_ = std::move(source); }

@@ -134,6 +134,7 @@ void ShopListener::Init() {
     }
 
     GameEvents& events = mgr.events();
+    subscribedTo_ = &mgr;
     events.ClickHouseEvent.Subscribe<&ShopListener::OnClickHouse>(this);
     events.TeaseValueChangeEvent.Subscribe<&ShopListener::OnTeaseValueChange>(this);
     events.ItemSellEvent.Subscribe<&ShopListener::OnItemSell>(this);
@@ -146,6 +147,20 @@ void ShopListener::Init() {
         lv.currentLevel = 1;
         CheckSkillUnlock();
     }
+}
+
+ShopListener::~ShopListener() {
+    // The manager may have been replaced (tests reset it); then there is nothing to undo.
+    GameMgr* mgr = GameMgr::existingInstance();
+    if (!subscribedTo_ || mgr != subscribedTo_) {
+        return;
+    }
+    GameEvents& events = mgr->events();
+    events.ClickHouseEvent.Unsubscribe<&ShopListener::OnClickHouse>(this);
+    events.TeaseValueChangeEvent.Unsubscribe<&ShopListener::OnTeaseValueChange>(this);
+    events.ItemSellEvent.Unsubscribe<&ShopListener::OnItemSell>(this);
+    events.PassLevelEvent.Unsubscribe<&ShopListener::OnPassLevel>(this);
+    events.CheckShopItemStateChangeEvent.Unsubscribe<&ShopListener::OnCheckShopItemState>(this);
 }
 
 void ShopListener::OnClickHouse() {

@@ -1,8 +1,7 @@
 // The shop unlock tracker: follows the next item to buy of every chain and unlocks it when its
 // condition is met (house taps, a role's tease value, the purchase of the item before it), and
 // keeps the shop's waiting and can-buy lists current. Created once after the main panel opens;
-// it stays subscribed for the rest of the run, so it must outlive every raise of GameMgr's events
-// (reset GameMgr before destroying a tracker in tests).
+// it stays subscribed for the rest of the run and unsubscribes only when it is destroyed.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <vector>
 
 struct EnhancementConfig;
+class GameMgr;
 
 class ShopListener {
 public:
@@ -34,6 +34,11 @@ public:
 
     static constexpr int32_t kChainCount = 12;
 
+    ShopListener() = default;
+    ShopListener(const ShopListener&) = delete;
+    ShopListener& operator=(const ShopListener&) = delete;
+    ~ShopListener();
+
     std::vector<std::unique_ptr<ItemState>> itemStates;
 
     // The start-up pass over the archive, then the subscriptions.
@@ -47,4 +52,6 @@ private:
     void OnCheckShopItemState();
     // Skills whose unlock level the campaign has reached become buyable.
     void CheckSkillUnlock();
+
+    GameMgr* subscribedTo_ = nullptr;
 };

@@ -27,10 +27,11 @@ void GameController::Start() {
 
 void GameController::OnDestroy() {
     // The manager outlives the scene: a handler must not point at a destroyed controller.
-    if (subscribed_) {
-        GameMgr::instance().events().BossHurtEvent.Unsubscribe<&GameController::OnBossHurt>(this);
-        subscribed_ = false;
+    GameMgr* mgr = GameMgr::existingInstance();
+    if (subscribed_ && mgr) {
+        mgr->events().BossHurtEvent.Unsubscribe<&GameController::OnBossHurt>(this);
     }
+    subscribed_ = false;
 }
 
 void GameController::Update() {

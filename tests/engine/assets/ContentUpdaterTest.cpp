@@ -308,3 +308,29 @@ TEST_F(ContentUpdaterTest, FileUrlsWork) {
     EXPECT_TRUE(RunUpdate(updater));
     EXPECT_EQ(Current("config/GameConfig.json"), "from a file url");
 }
+
+// Dropping a download mid-file (the game quitting, say) stops it and leaves no partial file.
+TEST_F(ContentUpdaterTest, AbandonedDownloadStopsAndLeavesNothingBehind) {
+    const File slow{"art/slow.bin", std::string(400000, 's')};
+    server_.Set("/content/" + slow.path, {slow.body, std::string::npos, 2000, 20});
+    ServeManifest(Manifest({Catalog("art", {Entry(slow)})}));
+    ContentUpdater updater(Url());
+    auto check = updater.CheckForCatalogUpdates();
+    ASSERT_TRUE(Await(check));
+    auto update = updater.UpdateCatalogs(check->Result());
+    ASSERT_TRUE(Await(update));
+    auto download = updater.DownloadDependencies(update->Result().at(0));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (download->PercentComplete() <= 0.0f && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GT(download->PercentComplete(), 0.0f);
+    ASSERT_LT(download->PercentComplete(), 1.0f);
+    download.reset(); // cancels and waits for the worker
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(InstalledContent::FilesDir(), ec)) {
+        ADD_FAILURE() << "left behind: " << e.path();
+    }
+    EXPECT_FALSE(updater.Commit());
+    EXPECT_EQ(Current(slow.path), "<none>");
+}

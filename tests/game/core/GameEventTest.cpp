@@ -101,3 +101,19 @@ TEST(GameEventTest, ContextFunctionsAndPublicRaise) {
     e.Raise(5);
     EXPECT_EQ(sum, 5);
 }
+
+TEST(GameEventTest, MethodsWithTheSameBodyAreDistinctHandlers) {
+    struct Twins {
+        int calls = 0;
+        void A() { ++calls; }
+        void B() { ++calls; }
+    } twins;
+    PublicGameEvent<> e;
+    e.Subscribe<&Twins::A>(&twins);
+    e.Subscribe<&Twins::B>(&twins);
+    e.Unsubscribe<&Twins::A>(&twins);
+    e.Unsubscribe<&Twins::A>(&twins); // A is gone: B stays
+    e.Raise();
+    EXPECT_EQ(twins.calls, 1);
+    EXPECT_EQ(e.HandlerCount(), 1u);
+}

@@ -1,6 +1,7 @@
 // The SDK facade and the ad bridge against the desktop stand-ins: initialisation per ad network,
 // load states and reloads, the 3-second gap, rewarded and interstitial shows, debug mode, shares.
 #include "PlatformFixture.h"
+#include "game/core/EventReporter.h"
 #include "game/core/SdkConfig.h"
 #include "game/platform/AdSdk.h"
 #include "game/platform/PlatformActivity.h"
@@ -299,4 +300,17 @@ TEST_F(SdkManagerTest, BootReadsTheLoadedSdkConfiguration) {
     EXPECT_EQ(CallsOf(pc::Iap, "Init").at(0).args[0].AsString(), "Huawei");
     EXPECT_EQ(CallsOf(pc::Iap, "GetProducts").at(0).args[0].AsStringArray(),
               (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(SdkManagerTest, GameRulesReportThroughTheFacadeOnceItIsInitialised) {
+    EventReporter::Report("before"); // nothing installed yet: dropped
+    StartSdk();
+    EventReporter::Report("ad_award3", {{"k", "v"}});
+    SdkManager::Reset();
+    EXPECT_EQ(EventReporter::Installed(), nullptr);
+    EventReporter::Report("after");
+    const auto events = Analytics();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, "ad_award3");
+    EXPECT_EQ(events[0].params, (nlohmann::json{{"k", "v"}}));
 }

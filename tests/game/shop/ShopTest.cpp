@@ -2,8 +2,12 @@
 // purchases, buying per currency, what items grant, and the waiting and can-buy lists.
 #include "game/core/LevelVo.h"
 #include "game/core/PlayerVo.h"
+#include "game/core/ProductionClock.h"
 #include "game/shop/ShopListener.h"
 #include "tests/game/core/EconomyFixture.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -101,7 +105,6 @@ TEST_F(Shop, RestartResumesFromTheArchive) {
     }
     EXPECT_EQ(tracked, (Ids{1002, 2001, 3001, 4002}));
     EXPECT_EQ(mgr().waitBuyItemIds(), (Ids{2001}));
-    GameMgr::ResetForTests(); // before `again` goes
 }
 
 TEST_F(Shop, TapThresholdMetBeforeThePurchaseUnlocksAtTheNextTap) {
@@ -255,7 +258,6 @@ TEST_F(Shop, CampaignOpensAtStartWhenTheBaseSpeedIsEnough) {
     EXPECT_EQ(campaign().currentLevel, 1);
     EXPECT_EQ(mgr().GetSkillVo(1)->level, 0); // unlock level 1
     EXPECT_EQ(mgr().GetSkillVo(2)->level, -2);
-    GameMgr::ResetForTests();
 }
 
 TEST_F(Shop, MarkingAnItemTwiceIsRefused) {
@@ -277,5 +279,61 @@ TEST_F(Shop, TipEntryOfAnOlderArchiveWaitsToBeBought) {
     again.Init();
     EXPECT_EQ(State(2001), ItemStateType::UnLock);
     EXPECT_EQ(mgr().waitBuyItemIds().front(), 2001);
+}
+
+TEST_F(Shop, DestroyedTrackerUnsubscribes) {
+    {
+        ShopListener scoped;
+        scoped.Init();
+        EXPECT_EQ(mgr().events().ClickHouseEvent.HandlerCount(), 1u);
+    }
+    EXPECT_EQ(mgr().events().ClickHouseEvent.HandlerCount(), 0u);
+    EXPECT_EQ(mgr().events().CheckShopItemStateChangeEvent.HandlerCount(), 1u); // the recorder
+    Tap();
+    mgr().AddCoin(1, false);
+}
+
+// The shipped configuration through a first session's economy: the tracker's start, a few
+// attacks, taps and the production clock.
+TEST(ShippedEconomy, FirstSessionRunsOnTheShippedTables) {
     GameMgr::ResetForTests();
+    std::ifstream in(std::string(GAME_ASSETS_DIR) + "/config/GameConfig.json");
+    ASSERT_TRUE(in.good());
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_TRUE(GameConfig::LoadFromText(text.str()).ok);
+    engine::Log::SetEnabled(false);
+    engine::Time::Reset();
+    engine::Random::InitState(3);
+
+    GameData data;
+    GameMgr& mgr = GameMgr::instance();
+    mgr.SetMigrationConfig({GameConfig::globalConfig.initSonCount, nullptr});
+    mgr.SetGameData(data);
+    ShopListener shop;
+    shop.Init();
+    const PlayerVo& p = *mgr.playerVo();
+    EXPECT_TRUE(mgr.CheckOwnerItem(1001));
+    EXPECT_EQ(p.sonsCount, GameConfig::globalConfig.initSonCount);
+    EXPECT_GE(mgr.levelVo()->currentLevel, GameConfig::globalConfig.unlockBattleSpeed <= 0 ? 1 : 0);
+
+    ProductionClock clock;
+    for (int i = 0; i < 120; ++i) {
+        engine::Time::SetFixedStep(0.5f);
+        engine::Time::BeginFrame(0.0);
+        clock.Frame();
+        mgr.AttackMap();
+    }
+    EXPECT_GE(p.sonsCount, 0);
+    if (mgr.levelVo()->currentLevel >= 1) {
+        // Sons were spent on the campaign (on the level still fought or on passed ones).
+        EXPECT_GT(mgr.levelVo()->currentLevelKillSonCount +
+                      static_cast<int64_t>(mgr.levelVo()->levelDatas->size()),
+                  0);
+    }
+    GameMgr::ResetForTests();
+    GameConfig::Clear();
+    engine::Log::SetEnabled(true);
+    engine::Time::SetFixedStep(0.0f);
+    engine::Time::Reset();
 }

@@ -1,0 +1,201 @@
+// Gallery rendering and its command line.
+#include "engine/ui/Gallery.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Paths.h"
+#include "engine/i18n/Localization.h"
+#include "engine/render/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTemplates.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+void CollectTexts(GameObject& go, std::vector<Text*>& out) {
+    if (!go.activeInHierarchy()) {
+        return;
+    }
+    go.GetComponents(out);
+    for (int i = 0; i < go.transform().childCount(); ++i) {
+        CollectTexts(go.transform().GetChild(i).gameObject(), out);
+    }
+}
+
+std::string SafeName(std::string key) {
+    for (char& c : key) {
+        if (c == '/' || c == '\\' || c == '.' || c == ' ') {
+            c = '_';
+        }
+    }
+    if (key.ends_with("_json")) {
+        key.resize(key.size() - 5);
+    }
+    return key;
+}
+
+} // namespace
+
+std::vector<std::string> AllTemplateKeys() {
+    std::vector<std::string> keys;
+    const std::filesystem::path root = Paths::AssetsDir();
+    for (const char* dir : {"ui", "layouts"}) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(root / dir, ec)) {
+            continue;
+        }
+        for (auto it = std::filesystem::recursive_directory_iterator(root / dir, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (ec) {
+                break;
+            }
+            if (it->is_regular_file() && it->path().extension() == ".json") {
+                keys.push_back(std::filesystem::relative(it->path(), root).generic_string());
+            }
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+GalleryResult RenderGallery(const GalleryOptions& options) {
+    GalleryResult result;
+    RegisterUiTemplates();
+    std::vector<std::filesystem::path> terms = options.termFiles;
+    if (terms.empty()) {
+        for (const char* f : {"i18n/terms.csv", "ui/sample_terms.csv"}) {
+            if (std::filesystem::exists(Paths::AssetsDir() / f)) {
+                terms.push_back(Paths::AssetsDir() / f);
+            }
+        }
+    }
+    if (!terms.empty() && !Localization::LoadTables(terms)) {
+        result.errors.push_back("cannot load the term tables");
+        return result;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+
+    ApplicationOptions appOptions;
+    appOptions.headless = true;
+    appOptions.dataDir = options.outDir;
+    appOptions.seed = 1;
+    appOptions.fixedDt = 1.0f / 60.0f;
+    appOptions.canvasColor = Color::Hex(0x9AD8F5FF);
+    Application app(appOptions);
+    if (!app.Init()) {
+        result.errors.push_back("no renderer");
+        return result;
+    }
+    Text::SetDefaultSprites({LoadUiSprite("ui/art/icon_son.svg", 64, 64),
+                             LoadUiSprite("ui/art/icon_coin.svg", 64, 64)});
+
+    std::vector<std::string> languages = options.languages;
+    if (languages.empty()) {
+        languages = Localization::Table().Languages();
+    }
+    const std::vector<std::string> keys =
+        options.templateKeys.empty() ? AllTemplateKeys() : options.templateKeys;
+    for (const std::string& key : keys) {
+        auto tmpl = Templates::Load(key);
+        if (!tmpl) {
+            result.errors.push_back(key + ": cannot load");
+            continue;
+        }
+        for (const std::string& language : languages) {
+            if (!Localization::SetCurrentLanguage(language)) {
+                result.errors.push_back("unknown language " + language);
+                continue;
+            }
+            SceneManager::Shutdown();
+            Tweens::KillAll();
+            GameObject& canvasGo = GameObject::Create("Canvas");
+            canvasGo.AddComponent<Canvas>();
+            Template::Result built = tmpl->Instantiate(&canvasGo);
+            for (const std::string& e : built.errors) {
+                result.errors.push_back(e);
+            }
+            if (built.root == nullptr) {
+                continue;
+            }
+            // A few frames so components start and texts resolve their terms.
+            for (int i = 0; i < 3; ++i) {
+                app.Frame();
+            }
+            std::vector<Text*> texts;
+            CollectTexts(*built.root, texts);
+            for (Text* t : texts) {
+                if (t->IsOverflowing()) {
+                    result.overflows.push_back(language + " " + t->gameObject().Path() + ": " +
+                                               t->text());
+                }
+            }
+            app.renderer().BeginFrame(appOptions.canvasColor);
+            RenderSystem::Render(app.renderer());
+            const std::filesystem::path file =
+                options.outDir / (SafeName(key) + "_" + language + ".png");
+            if (app.renderer().SaveScreenshot(file)) {
+                result.images.push_back(file);
+            } else {
+                result.errors.push_back(file.string() + ": cannot write");
+            }
+        }
+    }
+    SceneManager::Shutdown();
+    Text::SetDefaultSprites({});
+    ClearUiSpriteCache();
+    FontLibrary::Shutdown();
+    return result;
+}
+
+int RunGallery(int argc, char** argv) {
+    GalleryOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--lang" && i + 1 < argc) {
+            const std::string v = argv[++i];
+            if (v != "all") {
+                options.languages.push_back(v);
+            }
+        } else if (a == "--out" && i + 1 < argc) {
+            options.outDir = argv[++i];
+        } else if (a == "--terms" && i + 1 < argc) {
+            options.termFiles.emplace_back(argv[++i]);
+        } else if (a == "--help") {
+            std::printf("usage: game gallery [--lang NAME|all] [--out DIR] [--terms FILE]... "
+                        "[TEMPLATE_KEY...]\n");
+            return 0;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "gallery: unknown option %s\n", a.c_str());
+            return 1;
+        } else {
+            options.templateKeys.push_back(a);
+        }
+    }
+    const GalleryResult r = RenderGallery(options);
+    for (const auto& image : r.images) {
+        std::printf("wrote %s\n", image.string().c_str());
+    }
+    for (const auto& o : r.overflows) {
+        std::printf("overflow: %s\n", o.c_str());
+    }
+    for (const auto& e : r.errors) {
+        std::fprintf(stderr, "gallery: %s\n", e.c_str());
+    }
+    if (!r.errors.empty()) {
+        return 1;
+    }
+    return r.overflows.empty() ? 0 : 3;
+}
+
+} // namespace engine

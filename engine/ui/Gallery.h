@@ -1,0 +1,41 @@
+// The gallery: renders templates in every language to PNG files and reports the texts that do
+// not fit their rectangles. Runs headless through the application loop.
+//
+//   game gallery [--lang NAME|all] [--out DIR] [--terms FILE]... [TEMPLATE_KEY...]
+//
+// Without keys it renders every template under assets/ui/ and assets/layouts/. Images are
+// written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a text
+// overflows, 1 on errors.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct GalleryOptions {
+    std::vector<std::string> templateKeys;
+    std::vector<std::string> languages; // empty: every language of the table
+    std::filesystem::path outDir = "gallery";
+    // Term tables; empty: assets/i18n/terms.csv and assets/ui/sample_terms.csv.
+    std::vector<std::filesystem::path> termFiles;
+};
+
+struct GalleryResult {
+    std::vector<std::filesystem::path> images;
+    // "<language> <object path>: <text>" per text that overflows.
+    std::vector<std::string> overflows;
+    std::vector<std::string> errors;
+};
+
+// Every template file under the assets folder's ui/ and layouts/, as keys the resolver takes.
+std::vector<std::string> AllTemplateKeys();
+
+// Needs no running application: makes its own headless one.
+GalleryResult RenderGallery(const GalleryOptions& options);
+
+// The command-line entry; argv[0] is the word "gallery".
+int RunGallery(int argc, char** argv);
+
+} // namespace engine

@@ -1,0 +1,153 @@
+// Templates: every template under assets/ builds with all its bindings resolved; the sample
+// dialog renders in every language with nothing overflowing.
+#include "engine/base/Paths.h"
+#include "engine/i18n/Localization.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Gallery.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTemplates.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+class TemplateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Paths::SetAssetsDir(GAME_ASSETS_DIR);
+        RegisterUiTemplates();
+        Templates::SetResolver(nullptr);
+        SceneManager::Shutdown();
+    }
+    void TearDown() override { SceneManager::Shutdown(); }
+};
+
+TEST_F(TemplateTest, EveryTemplateUnderAssetsBuildsAndEveryBindingResolves) {
+    auto renderer = Renderer::CreateHeadless();
+    ASSERT_NE(renderer, nullptr);
+    const std::vector<std::string> keys = AllTemplateKeys();
+    ASSERT_FALSE(keys.empty());
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        auto t = Templates::Load(key);
+        ASSERT_NE(t, nullptr);
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        const Template::Result r = t->Instantiate(&canvas);
+        ASSERT_NE(r.root, nullptr);
+        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+        SceneManager::Shutdown();
+    }
+    ClearUiSpriteCache();
+}
+
+TEST_F(TemplateTest, BindingsFieldsAndFaultsAreReported) {
+    auto good = Template::Parse(R"({
+        "name": "Root", "components": [{"type": "RectTransform", "sizeDelta": [300, 300]}],
+        "children": [
+          {"name": "View", "components": [
+             {"type": "RectTransform", "sizeDelta": [200, 200]},
+             {"type": "ScrollRect", "content": "@./Content", "viewport": "@View",
+              "movementType": "Clamped", "vertical": false}],
+           "children": [{"name": "Content", "active": false,
+                         "components": [{"type": "RectTransform"}]}]},
+          {"name": "Btn", "position": [10, 20, 0], "scale": 2,
+           "components": [{"type": "Image", "color": "#FF000080"}, {"type": "Button",
+                           "interactable": false, "longPressTime": 1.5}]}
+        ]})",
+                                "good");
+    ASSERT_NE(good, nullptr);
+    const Template::Result r = good->Instantiate();
+    ASSERT_TRUE(r.errors.empty()) << r.errors.front();
+    auto* scroll = r.root->transform().Find("View")->gameObject().GetComponent<ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->content->gameObject().name(), "Content");
+    EXPECT_EQ(scroll->viewport->gameObject().name(), "View");
+    EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
+    EXPECT_FALSE(scroll->vertical);
+    EXPECT_FALSE(scroll->content->gameObject().activeSelf());
+    GameObject& btn = r.root->transform().Find("Btn")->gameObject();
+    EXPECT_EQ(btn.transform().localScale(), (Vec2{2, 2}));
+    EXPECT_FALSE(btn.GetComponent<Button>()->interactable());
+    EXPECT_FLOAT_EQ(btn.GetComponent<Button>()->longPressTime, 1.5f);
+    EXPECT_NEAR(btn.GetComponent<Image>()->color.a, 128.0f / 255.0f, 1e-4f);
+    EXPECT_EQ(btn.GetComponent<Button>()->targetGraphic.Get(), btn.GetComponent<Image>())
+        << "a selectable defaults to the graphic on its object";
+
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"components": [{"type": "NoSuchThing"}]})", "no component type"},
+        {R"({"components": [{"type": "Button", "wobble": 1}]})", "no field"},
+        {R"({"components": [{"type": "ScrollRect", "content": "@Missing"}]})", "no object"},
+        {R"({"components": [{"type": "ScrollRect", "content": "@"}]})", "no component of"},
+        {R"({"components": [{"type": "ScrollRect", "content": "Content"}]})", "needs a binding"},
+        {R"({"components": [{"type": "Image", "imageType": "Wavy"}]})", "unknown value"},
+        {R"({"components": [{"type": "Image", "fillAmount": "full"}]})", "unusable value"},
+        {R"({"components": [{"type": "Image", "sprite": "../../etc/passwd"}]})", "cannot load"},
+        {R"({"colour": 1})", "unknown member"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto t = Template::Parse(c.json, "case");
+        ASSERT_NE(t, nullptr);
+        const Template::Result bad = t->Instantiate();
+        ASSERT_FALSE(bad.errors.empty());
+        EXPECT_NE(bad.errors.front().find(c.expected), std::string::npos) << bad.errors.front();
+        EXPECT_NE(bad.root, nullptr) << "built as far as it could be";
+    }
+    EXPECT_EQ(Template::Parse("[1, 2]", "array"), nullptr);
+    EXPECT_EQ(Template::Parse("{", "broken"), nullptr);
+}
+
+TEST_F(TemplateTest, KeysResolveInsideTheAssetsFolderOnly) {
+    const auto root = std::filesystem::path(GAME_ASSETS_DIR);
+    EXPECT_EQ(Templates::DefaultResolve("Assets/Res/Windows/MainPanel.prefab"),
+              root / "layouts" / "windows" / "MainPanel.json");
+    EXPECT_EQ(Templates::DefaultResolve("ui/SampleDialog.json"), root / "ui" / "SampleDialog.json");
+    for (const char* bad :
+         {"Assets/Res/Windows/../../secret.prefab", "Assets/Res/Windows/a/b.prefab",
+          "/etc/passwd.json", "../x.json", "ui//x.json", "C:/x.json", "ui/x.txt"}) {
+        EXPECT_FALSE(Templates::DefaultResolve(bad).has_value()) << bad;
+    }
+    EXPECT_EQ(Templates::Load("Assets/Res/Windows/../../x.prefab"), nullptr);
+    // A swapped resolver takes over.
+    Templates::SetResolver([](std::string_view) {
+        return std::optional<std::filesystem::path>(std::filesystem::path(GAME_ASSETS_DIR) / "ui" /
+                                                    "SampleDialog.json");
+    });
+    EXPECT_NE(Templates::Load("anything"), nullptr);
+    Templates::SetResolver(nullptr);
+}
+
+TEST(GalleryTest, SampleDialogRendersInEveryLanguageWithNothingOverflowing) {
+    Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    const auto out = std::filesystem::temp_directory_path() / "ui_gallery_test";
+    std::filesystem::remove_all(out);
+    GalleryOptions options;
+    options.templateKeys = {"ui/SampleDialog.json"};
+    options.outDir = out;
+    const GalleryResult r = RenderGallery(options);
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_TRUE(r.overflows.empty()) << r.overflows.front();
+    EXPECT_EQ(r.images.size(), 6u);
+    for (const auto& image : r.images) {
+        EXPECT_GT(std::filesystem::file_size(image), 10000u) << image;
+    }
+    Localization::Reset();
+}
+
+} // namespace
+} // namespace engine
