@@ -3,6 +3,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
@@ -210,6 +211,18 @@ const std::vector<Canvas*>& Canvas::All() {
 
 void Canvas::Draw(DrawList& list) {
     if (!isRootCanvas()) {
+        return;
+    }
+    // Only through the interface camera: a world camera whose culling mask forgot the
+    // interface layer would otherwise draw the canvas again at its own scale.
+    const Camera& ui = UiCamera();
+    Affine2D expected = ui.WorldToTargetMatrix();
+    if (Renderer* r = Renderer::Current(); r != nullptr && ui.targetTexture == nullptr) {
+        expected = r->CanvasToOutput() * expected;
+    }
+    const Affine2D& m = list.worldToTarget();
+    if (m.a != expected.a || m.b != expected.b || m.c != expected.c || m.d != expected.d ||
+        m.tx != expected.tx || m.ty != expected.ty) {
         return;
     }
     DrawTree(gameObject(), TreeState{}, list);

@@ -169,10 +169,13 @@ int RunGallery(int argc, char** argv) {
             }
         } else if (a == "--out" && i + 1 < argc) {
             options.outDir = argv[++i];
+        } else if (a == "--assets" && i + 1 < argc) {
+            Paths::SetAssetsDir(argv[++i]);
         } else if (a == "--terms" && i + 1 < argc) {
             options.termFiles.emplace_back(argv[++i]);
         } else if (a == "--help") {
-            std::printf("usage: game gallery [--lang NAME|all] [--out DIR] [--terms FILE]... "
+            std::printf("usage: game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms "
+                        "FILE]... "
                         "[TEMPLATE_KEY...]\n");
             return 0;
         } else if (!a.empty() && a[0] == '-') {

@@ -1,7 +1,7 @@
 // The gallery: renders templates in every language to PNG files and reports the texts that do
 // not fit their rectangles. Runs headless through the application loop.
 //
-//   game gallery [--lang NAME|all] [--out DIR] [--terms FILE]... [TEMPLATE_KEY...]
+//   game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms FILE]... [TEMPLATE_KEY...]
 //
 // Without keys it renders every template under assets/ui/ and assets/layouts/. Images are
 // written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a text

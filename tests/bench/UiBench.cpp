@@ -5,6 +5,7 @@
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
 #include "engine/i18n/Localization.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -147,12 +148,14 @@ void BM_IdleScreenLogicAndGeometry(benchmark::State& state) {
     }
     DrawList list;
     Canvas* canvas = s.canvas->GetComponent<Canvas>();
-    list.Begin(Affine2D{});
+    const Affine2D toTarget =
+        s.renderer->CanvasToOutput() * Canvas::UiCamera().WorldToTargetMatrix();
+    list.Begin(toTarget);
     canvas->Draw(list); // grows the list's buffers once
     const long long before = g_allocations.load();
     for (auto _ : state) {
         s.Frame(false);
-        list.Begin(Affine2D{});
+        list.Begin(toTarget);
         canvas->Draw(list);
         benchmark::DoNotOptimize(list.batchCount());
     }

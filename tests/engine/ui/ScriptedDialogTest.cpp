@@ -47,6 +47,8 @@ protected:
             {std::filesystem::path(GAME_ASSETS_DIR) / "i18n/terms.csv",
              std::filesystem::path(GAME_ASSETS_DIR) / "ui/sample_terms.csv"}));
         Localization::SetCurrentLanguage("English");
+        Text::SetDefaultSprites({LoadUiSprite("ui/art/icon_son.svg", 64, 64),
+                                 LoadUiSprite("ui/art/icon_coin.svg", 64, 64)});
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<Canvas>();
         auto t = Templates::Load("ui/SampleDialog.json");
@@ -170,6 +172,20 @@ TEST_F(ScriptedDialogTest, BadScriptsAndMissingTargetsAreReported) {
     ScriptRunner::Install(*app, runner);
     Run(*runner);
     EXPECT_EQ(runner->errors().size(), 4u);
+}
+
+TEST_F(ScriptedDialogTest, ScriptRunsInsideApplicationRunUntilItQuits) {
+    int ok = 0;
+    Get<Button>("OkButton").onClick.AddListener([&] { ++ok; });
+    auto runner = ScriptRunner::Parse(R"([{"frames": 1}, {"tap": ")" + std::string(kDialog) +
+                                      R"(OkButton"}, {"frames": 1}, {"screenshot": "run.png"}])");
+    ASSERT_NE(runner, nullptr);
+    runner->outputDir = dir;
+    ScriptRunner::Install(*app, runner);
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(ok, 1);
+    EXPECT_TRUE(runner->finished());
+    EXPECT_TRUE(std::filesystem::exists(dir / "run.png"));
 }
 
 } // namespace

@@ -132,6 +132,29 @@ TEST_F(TemplateTest, KeysResolveInsideTheAssetsFolderOnly) {
     Templates::SetResolver(nullptr);
 }
 
+TEST_F(TemplateTest, InstantiateWithFindsTheWindowClassOrCleansUp) {
+    EXPECT_EQ(Templates::WindowKey("MainPanel"), "Assets/Res/Windows/MainPanel.prefab");
+    auto* scroll = Templates::InstantiateWith<ScrollRect>("ui/SampleDialog.json");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->gameObject().name(), "List");
+    EXPECT_EQ(Templates::InstantiateWith<Canvas>("ui/SampleDialog.json"), nullptr);
+    EXPECT_EQ(Templates::InstantiateWith<Canvas>("Assets/Res/Windows/NoSuchWindow.prefab"),
+              nullptr);
+    SceneManager::EndFrame();
+    EXPECT_EQ(SceneManager::ActiveScene().rootCount(), 1) << "the tree without one was destroyed";
+    ClearUiSpriteCache();
+}
+
+TEST(GalleryTest, CommandLine) {
+    char name[] = "gallery";
+    char help[] = "--help";
+    char bogus[] = "--bogus";
+    char* helpArgs[] = {name, help};
+    char* bogusArgs[] = {name, bogus};
+    EXPECT_EQ(RunGallery(2, helpArgs), 0);
+    EXPECT_EQ(RunGallery(2, bogusArgs), 1);
+}
+
 TEST(GalleryTest, SampleDialogRendersInEveryLanguageWithNothingOverflowing) {
     Paths::SetAssetsDir(GAME_ASSETS_DIR);
     const auto out = std::filesystem::temp_directory_path() / "ui_gallery_test";

@@ -61,6 +61,13 @@ TEST_F(UiTweensTest, FillColourAndAnchoredMoves) {
     EXPECT_EQ(image.color, Color::Hex(0xFF0000FF));
     EXPECT_EQ(rt->anchoredPosition(), (Vec2{100, -50}));
     EXPECT_EQ(rt->sizeDelta, (Vec2{400, 80}));
+
+    // Killing by object stops the tweens of its components too.
+    UiTweens::AnchoredMoveX(*rt, 0.0f, 1.0f);
+    UiTweens::Fade(image, 0.0f, 1.0f);
+    Tweens::LocalMoveY(bar.transform(), 5.0f, 1.0f);
+    EXPECT_EQ(Tweens::Kill(bar), 3);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(UiTweensTest, DestroyedComponentKillsItsTween) {
