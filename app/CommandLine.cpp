@@ -1,6 +1,8 @@
 // The flag table and its parser.
 #include "app/CommandLine.h"
 
+#include "game/core/LanguageType.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +67,20 @@ const std::vector<Flag>& Flags() {
                  return false;
              }
              o.app.frames = n;
+             return true;
+         }},
+        {"--lang", "NAME",
+         "display language: Chinese, English, ChineseTran, Japanese, Russian or Portuguese",
+         [](ProgramOptions& o, std::string_view v) {
+             if (!LanguageFromName(v)) {
+                 return false;
+             }
+             o.language = std::string(v);
+             return true;
+         }},
+        {"--test-scene", "", "show the engine's test scene instead of the game",
+         [](ProgramOptions& o, std::string_view) {
+             o.testScene = true;
              return true;
          }},
         {"--screenshot", "FILE", "write the last frame as PNG when the run ends",

@@ -9,6 +9,11 @@
 
 struct ProgramOptions {
     engine::ApplicationOptions app;
+    // The display language for this run ("English", "Russian"...); empty: the player's choice,
+    // or the system's language on a first start.
+    std::string language;
+    // Starts the interim engine test scene instead of the game.
+    bool testScene = false;
 };
 
 struct ParsedCommandLine {

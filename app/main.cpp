@@ -1,9 +1,9 @@
 // The desktop program: `game [options]` plays (see --help); `game <tool> ...` runs a tool.
+#include "app/Boot.h"
 #include "app/CommandLine.h"
-#include "app/TestScene.h"
 #include "engine/base/Paths.h"
 #include "engine/render/Application.h"
-#include "engine/scene/SceneManager.h"
+#include "engine/ui/Font.h"
 #include "game/core/ArchiveTool.h"
 
 #include <cstdio>
@@ -41,11 +41,16 @@ int main(int argc, char** argv) {
         return cmd.exitCode;
     }
     engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    cmd.options.app.title = "Sons of the Town";
     engine::Application app(cmd.options.app);
     if (!app.Init()) {
         return 1;
     }
-    RegisterTestScene();
-    engine::SceneManager::LoadScene(TestSceneKey);
-    return app.Run();
+    if (!StartProgram(cmd.options)) {
+        return 1;
+    }
+    const int code = app.Run();
+    // The text layer's faces are closed while the renderer still exists.
+    engine::FontLibrary::Shutdown();
+    return code;
 }

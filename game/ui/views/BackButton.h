@@ -1,0 +1,14 @@
+// The phone's back button (Escape on the desktop): closes the top dialog; over a full-screen
+// panel it asks whether to quit the game. A text tip on top closes by itself and is left alone.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+class BackButton : public engine::Component {
+public:
+    // What one press does, on the window stack as it is.
+    static void OnBack();
+
+protected:
+    void Update() override;
+};
