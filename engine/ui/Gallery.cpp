@@ -11,6 +11,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 
@@ -22,13 +24,17 @@
 namespace engine {
 namespace {
 
-void CollectTexts(GameObject& go, std::vector<Text*>& out) {
+constexpr float kMinTarget = 88.0f;
+constexpr int kMinTextSize = 28;
+
+template <class T>
+void CollectComponents(GameObject& go, std::vector<T*>& out) {
     if (!go.activeInHierarchy()) {
         return;
     }
     go.GetComponents(out);
     for (int i = 0; i < go.transform().childCount(); ++i) {
-        CollectTexts(go.transform().GetChild(i).gameObject(), out);
+        CollectComponents(go.transform().GetChild(i).gameObject(), out);
     }
 }
 
@@ -133,11 +139,28 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
                 app.Frame();
             }
             std::vector<Text*> texts;
-            CollectTexts(*built.root, texts);
+            CollectComponents(*built.root, texts);
             for (Text* t : texts) {
                 if (t->IsOverflowing()) {
                     result.overflows.push_back(language + " " + t->gameObject().Path() + ": " +
                                                t->text());
+                }
+                if (!t->text().empty() && t->resolvedSize() < kMinTextSize) {
+                    result.hints.push_back(language + " " + t->gameObject().Path() +
+                                           ": text size " + std::to_string(t->resolvedSize()));
+                }
+            }
+            std::vector<Selectable*> controls;
+            CollectComponents(*built.root, controls);
+            for (Selectable* c : controls) {
+                const Rect r = c->gameObject().GetComponent<RectTransform>()
+                                   ? c->gameObject().GetComponent<RectTransform>()->WorldRect()
+                                   : Rect{};
+                if (r.width < kMinTarget - 0.5f || r.height < kMinTarget - 0.5f) {
+                    result.hints.push_back(language + " " + c->gameObject().Path() +
+                                           ": tap target " +
+                                           std::to_string(static_cast<int>(r.width)) + " x " +
+                                           std::to_string(static_cast<int>(r.height)));
                 }
             }
             app.renderer().BeginFrame(appOptions.canvasColor);
@@ -191,6 +214,9 @@ int RunGallery(int argc, char** argv) {
     }
     for (const auto& o : r.overflows) {
         std::printf("overflow: %s\n", o.c_str());
+    }
+    for (const auto& h : r.hints) {
+        std::printf("hint: %s\n", h.c_str());
     }
     for (const auto& e : r.errors) {
         std::fprintf(stderr, "gallery: %s\n", e.c_str());

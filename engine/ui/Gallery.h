@@ -5,7 +5,8 @@
 //
 // Without keys it renders every template under assets/ui/ and assets/layouts/. Images are
 // written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a text
-// overflows, 1 on errors.
+// overflows, 1 on errors. Controls smaller than a finger (88 x 88 canvas units) and texts under
+// 28 units are listed as hints.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,9 @@ struct GalleryResult {
     // "<language> <object path>: <text>" per text that overflows.
     std::vector<std::string> overflows;
     std::vector<std::string> errors;
+    // Readability hints (not failures): "<language> <path>: <what>" for a control whose
+    // rectangle is under 88 x 88 canvas units and a text drawn under 28 units.
+    std::vector<std::string> hints;
 };
 
 // Every template file under the assets folder's ui/ and layouts/, as keys the resolver takes.

@@ -165,6 +165,7 @@ TEST(GalleryTest, SampleDialogRendersInEveryLanguageWithNothingOverflowing) {
     const GalleryResult r = RenderGallery(options);
     EXPECT_TRUE(r.errors.empty()) << r.errors.front();
     EXPECT_TRUE(r.overflows.empty()) << r.overflows.front();
+    EXPECT_TRUE(r.hints.empty()) << r.hints.front();
     EXPECT_EQ(r.images.size(), 6u);
     for (const auto& image : r.images) {
         EXPECT_GT(std::filesystem::file_size(image), 10000u) << image;
