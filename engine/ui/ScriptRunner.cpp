@@ -146,6 +146,18 @@ void ScriptRunner::Fail(std::string message) {
 }
 
 void ScriptRunner::Step(Application& app) {
+    try {
+        StepSteps(app);
+    } catch (const Json::exception& e) {
+        // A value of the wrong type ("wait": "soon"): report the step and go on with the next.
+        Fail("bad step " + (index_ < steps_.size() ? steps_[index_].dump() : std::string()) + ": " +
+             e.what());
+        ++index_;
+        phase_ = 0;
+    }
+}
+
+void ScriptRunner::StepSteps(Application& app) {
     // Runs instant steps until one needs later frames.
     for (int guard = 0; guard < 1000; ++guard) {
         if (index_ >= steps_.size()) {
@@ -168,9 +180,12 @@ void ScriptRunner::Step(Application& app) {
                     next();
                     continue;
                 }
+                // Read everything before the finger goes down, so a bad value cannot leave
+                // it down.
+                const float hold = s.contains("hold") ? s["hold"].get<float>() : 0.0f;
                 from_ = *p;
                 Input::InjectPointer(PointerPhase::Down, from_);
-                untilTime_ = Time::time() + (s.contains("hold") ? s["hold"].get<float>() : 0.0f);
+                untilTime_ = Time::time() + hold;
                 phase_ = 1;
                 return;
             }

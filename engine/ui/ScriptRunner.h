@@ -65,6 +65,7 @@ public:
 
 private:
     void Fail(std::string message);
+    void StepSteps(Application& app);
 
     std::vector<nlohmann::json> steps_;
     size_t index_ = 0;

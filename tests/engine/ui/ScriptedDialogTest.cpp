@@ -192,12 +192,12 @@ TEST_F(ScriptedDialogTest, BadScriptsAndMissingTargetsAreReported) {
     EXPECT_EQ(ScriptRunner::Parse("[1]", &error), nullptr);
     auto runner = ScriptRunner::Parse(
         R"([{"tap": "Canvas/Nope"}, {"key": "menu"}, {"lang": "Klingon"}, {"dance": 1},
-            {"key": "back"}])",
+            {"wait": "soon"}, {"tap": [1, 2], "hold": "long"}, {"key": "back"}])",
         &error);
     ASSERT_NE(runner, nullptr);
     ScriptRunner::Install(*app, runner);
     Run(*runner);
-    EXPECT_EQ(runner->errors().size(), 4u);
+    EXPECT_EQ(runner->errors().size(), 6u);
 }
 
 TEST_F(ScriptedDialogTest, ScriptRunsInsideApplicationRunUntilItQuits) {
