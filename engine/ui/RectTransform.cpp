@@ -55,6 +55,10 @@ void RectTransform::Reconcile() const {
     if (const RectTransform* parent = parentRect()) {
         parent->Reconcile();
     }
+    ReconcileSelf();
+}
+
+void RectTransform::ReconcileSelf() const {
     const Vec2 ref = AnchorReference();
     Transform& t = transform();
     Vec3 lp = t.localPosition();

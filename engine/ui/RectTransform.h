@@ -44,6 +44,9 @@ public:
     // Brings the local position in line with the anchors after the parent changed size, or
     // takes the anchored position over from a transform that was moved directly.
     void Reconcile() const;
+    // The same for this rectangle alone, for passes that walk the tree from the top (its
+    // parent is already reconciled).
+    void ReconcileSelf() const;
 
 private:
     Vec2 AnchorReference() const;

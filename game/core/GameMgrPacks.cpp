@@ -3,6 +3,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/PlayerVo.h"
+#include "game/shop/DoublePeopleOffer.h"
 
 #include <algorithm>
 
@@ -38,25 +39,16 @@ void GameMgr::BuyGift(const std::string& productId) {
 }
 
 bool GameMgr::BuyDoubleSonCount(int64_t count) {
-    const GlobalConfig& g = GameConfig::globalConfig;
-    const auto& counts = g.rewardPeopleCounts;
-    if (counts.empty() || g.rewardPeoplePrice.size() < counts.size()) {
+    const std::optional<int32_t> price = DoublePeopleOffer::TierPrice(count);
+    if (!price) {
         engine::Log::Error("doubled-sons tiers are not configured");
         return false;
     }
-    size_t tier = counts.size() - 1;
-    for (size_t i = 0; i < counts.size(); ++i) {
-        if (counts[i] >= count) {
-            tier = i;
-            break;
-        }
-    }
-    const int32_t price = g.rewardPeoplePrice[tier];
-    if (_playerVo->coin < price) {
+    if (_playerVo->coin < *price) {
         _events.TipContentEvent.Raise("coinNotEnough");
         return false;
     }
-    SubCoin(price);
+    SubCoin(*price);
     AddSon(count);
     return true;
 }

@@ -59,10 +59,13 @@ void AwardRules::CloseTopWindow() const {
 
 void AwardRules::OnClickAwardBtn() {
     // Recharge, counted from the last completed ad each time; lastAdTime stays.
+    // A recharge time of 0 (or less) brings every use back at once.
     if (cd > 0.0f) {
         const float k = (engine::Time::time() - lastAdTime) / cd;
         const int64_t uses = std::clamp<int64_t>(countmath::TruncToInt64(k), 0, maxTimes);
         currentTime = static_cast<int32_t>(std::min<int64_t>(maxTimes, currentTime + uses));
+    } else {
+        currentTime = maxTimes;
     }
     if (currentTime <= 0) {
         OpenTip("MaxAdCountTip");

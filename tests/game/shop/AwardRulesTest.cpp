@@ -80,6 +80,16 @@ TEST_F(Awards, AbandonedAdsSpendNothingAndEachPressRecharges) {
     EXPECT_EQ(player().sonsCount, 0);
 }
 
+TEST_F(Awards, NoRechargeTimeMeansEveryUseComesBack) {
+    AwardRules a = Make(AwardType::AddSon, 0.0f, 2);
+    a.SetParams("1");
+    for (int i = 0; i < 4; ++i) {
+        PressAndWait(a);
+    }
+    EXPECT_EQ(adsShown, 4);
+    EXPECT_TRUE(tips.empty());
+}
+
 TEST_F(Awards, FullChargesShowTheTipInsteadOfAnAd) {
     AwardRules a = Make(AwardType::AddChargeTime);
     player().flashMaxCount = 3;

@@ -1,0 +1,167 @@
+// The main panel from its real template: counters in the game's number forms, the rank line,
+// tabs tapped with pointer events, coin flights, the boss alert and kill report, the exit-battle
+// hold, and the back button over panels and dialogs.
+#include "game/ui/views/MainPanel.h"
+
+#include "UiGameFixture.h"
+#include "engine/ui/Text.h"
+#include "game/core/Boss.h"
+#include "game/shop/Buffs.h"
+#include "game/ui/views/BackButton.h"
+#include "game/ui/views/Dialog.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainPanelTest : public UiGameFixture {
+protected:
+    MainPanel& Open() {
+        UIMgr::instance().OpenWindows(WindowsType::MainPanel);
+        auto* panel = dynamic_cast<MainPanel*>(UIMgr::instance().Find(WindowsType::MainPanel));
+        EXPECT_NE(panel, nullptr);
+        Frame();
+        return *panel;
+    }
+    std::string SelectedTab(MainPanel& panel) {
+        return panel.selectBg->transform().parent()->gameObject().name();
+    }
+};
+
+TEST(MainPanelRules, PlayersRankRisesWithoutJumpsAtTheBandEdges) {
+    const std::pair<double, int> cases[] = {
+        {0.9, 0},     {999, 9},     {1000, 10},   {54999, 19},  {55000, 20},  {660999, 29},
+        {661000, 30}, {699999, 39}, {700000, 40}, {939999, 99}, {940000, 99}, {10000000, 99}};
+    for (const auto& [speed, rank] : cases) {
+        EXPECT_EQ(MainPanel::PlayersRank(speed), rank) << speed;
+    }
+    EXPECT_EQ(MainPanel::SpeedText(1234.5), "1,234.5/s");
+    EXPECT_EQ(MainPanel::SpeedText(0), "0.0/s");
+}
+
+TEST_F(MainPanelTest, EnteringOpensTheTownAndTheCountersFollowTheEvents) {
+    MainPanel& panel = Open();
+    EXPECT_EQ(UIMgr::instance().Count(), 2);
+    EXPECT_EQ(TopName(), "SpawnPanel");
+    EXPECT_EQ(SelectedTab(panel), "Tab0");
+
+    GameMgr& mgr = GameMgr::instance();
+    mgr.AddSon(1234567 - mgr.playerVo()->sonsCount);
+    mgr.AddCoin(4321, false);
+    mgr.AddLeveRewardSpeed(1500);
+    EXPECT_EQ(panel.sonCountText->text(), "1,234,567");
+    EXPECT_EQ(panel.coinText->text(), "4,321");
+    EXPECT_EQ(panel.speedText->text(), "1,500.0/s");
+    EXPECT_EQ(panel.rankText->text(), "Ahead of 10% of players");
+}
+
+TEST_F(MainPanelTest, TabsSwitchPanelsByJumpingAndMoveTheHighlight) {
+    MainPanel& panel = Open();
+    struct Case {
+        const char* tab;
+        const char* opens;
+    };
+    const Case cases[] = {{"Tab4", "ShopPanel"},
+                          {"Tab2", "FigurePanel"},
+                          {"Tab3", "AchievePanel"},
+                          {"Tab1", "BattlePanel"},
+                          {"Tab0", "SpawnPanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Tap(std::string("MainPanel/TabBar/BtnBox/") + c.tab);
+        EXPECT_EQ(TopName(), c.opens);
+        EXPECT_EQ(UIMgr::instance().Count(), 2) << "a jump keeps only the main panel below";
+        EXPECT_EQ(SelectedTab(panel), c.tab);
+    }
+    // The main panel keeps taking input while a dialog is open over the town.
+    Tap("MainPanel/TopBar/SetBtn");
+    EXPECT_EQ(TopName(), "SetDialog");
+    Tap("SetDialog/Panel/CloseBtn");
+    EXPECT_EQ(TopName(), "SpawnPanel");
+    Tap("MainPanel/TopBar/CoinBox");
+    EXPECT_EQ(TopName(), "BuyCoinDialog");
+}
+
+TEST_F(MainPanelTest, AnActiveBuffHoldsATabUntilTheExitIsConfirmed) {
+    MainPanel& panel = Open();
+    GameMgr::instance().AddBuff(std::make_unique<SpawnSpeedBuff>());
+    Tap("MainPanel/TabBar/BtnBox/Tab4");
+    EXPECT_EQ(TopName(), "ExitBattleDialog");
+    EXPECT_EQ(SelectedTab(panel), "Tab0");
+    GameEventTestRaiser::Raise(GameMgr::instance().events().SureExitBattleEvent);
+    EXPECT_EQ(TopName(), "ShopPanel");
+    EXPECT_EQ(SelectedTab(panel), "Tab4");
+}
+
+TEST_F(MainPanelTest, CoinFlightsUseTheTemplateThenCopiesAndReuseWhatHasLanded) {
+    MainPanel& panel = Open();
+    engine::GameObject& flyer = *panel.myList.Get();
+    GameMgr::instance().AddCoin(10, true);
+    EXPECT_TRUE(panel.IsFlying(flyer));
+    Seconds(0.5f);
+    GameMgr::instance().AddCoin(10, true);
+    ASSERT_EQ(panel.lastMove.size(), 1u);
+    EXPECT_TRUE(panel.IsFlying(*panel.lastMove[0].Get()));
+    Seconds(1.2f);
+    EXPECT_FALSE(flyer.activeSelf()) << "a coin that arrived is hidden";
+    GameMgr::instance().AddCoin(10, true);
+    EXPECT_TRUE(panel.IsFlying(flyer));
+    EXPECT_EQ(panel.lastMove.size(), 1u);
+    EXPECT_EQ(panel.coinText->text(), "30");
+}
+
+TEST_F(MainPanelTest, TheKillReportRunsWhileABossLives) {
+    MainPanel& panel = Open();
+    GameMgr& mgr = GameMgr::instance();
+    Boss boss;
+    mgr.liveBossCount = 1;
+    mgr.twoSecDeadSonCount = 1500;
+    GameEventTestRaiser::Raise(mgr.events().SpawnBossEvent, boss);
+    EXPECT_TRUE(panel.bossBtnAni->activeSelf());
+    EXPECT_TRUE(panel.killReportRunning());
+    auto* shown = At("MainPanel/BossBtn/NumberShow/Text").GetComponent<engine::Text>();
+    EXPECT_EQ(shown->text(), "-1,500") << "the first report comes at once";
+    EXPECT_EQ(mgr.twoSecDeadSonCount, 0);
+
+    mgr.liveBossCount = 2;
+    GameEventTestRaiser::Raise(mgr.events().SpawnBossEvent, boss);
+    mgr.twoSecDeadSonCount = 7;
+    Seconds(1.0f);
+    EXPECT_EQ(mgr.twoSecDeadSonCount, 7) << "a second boss starts no second report";
+    Seconds(1.1f);
+    EXPECT_EQ(mgr.twoSecDeadSonCount, 0);
+    EXPECT_EQ(shown->text(), "-7");
+
+    mgr.liveBossCount = 1;
+    GameEventTestRaiser::Raise(mgr.events().BossDieEvent, boss);
+    EXPECT_TRUE(panel.killReportRunning());
+    mgr.liveBossCount = 0;
+    GameEventTestRaiser::Raise(mgr.events().BossDieEvent, boss);
+    EXPECT_FALSE(panel.killReportRunning());
+    EXPECT_FALSE(panel.bossBtnAni->activeSelf());
+}
+
+TEST_F(MainPanelTest, BackClosesTheTopDialogAndAsksBeforeQuittingOverAPanel) {
+    engine::GameObject::Create("GameSystems").AddComponent<BackButton>();
+    Open();
+    int quits = 0;
+    ExitGameDialog::quitGame = [&] { ++quits; };
+    Tap("MainPanel/TopBar/SetBtn");
+    Back();
+    EXPECT_EQ(TopName(), "SpawnPanel") << "back closes the dialog";
+    Back();
+    EXPECT_EQ(TopName(), "ExitGameDialog") << "over a panel back asks first";
+    Back();
+    EXPECT_EQ(TopName(), "SpawnPanel") << "back again keeps playing";
+    Back();
+    Tap("ExitGameDialog/Panel/StayBtn");
+    EXPECT_EQ(TopName(), "SpawnPanel");
+    EXPECT_EQ(quits, 0);
+    Back();
+    Tap("ExitGameDialog/Panel/LeaveBtn");
+    EXPECT_EQ(quits, 1);
+    ExitGameDialog::quitGame = nullptr;
+}
+
+} // namespace
