@@ -538,6 +538,12 @@ Tween& Tween::Insert(float atSeconds, Tween tween) {
         return *this;
     }
     child->inSequence = true;
+    if (!c->hasTarget && child->hasTarget) {
+        // A sequence nobody bound lives as long as the target of its first tween.
+        c->hasTarget = true;
+        c->target = child->target;
+        c->owner = child->owner;
+    }
     const float at = std::max(0.0f, atSeconds);
     c->items.push_back({at, tween.index_, {}});
     c->lastItemStart = at;

@@ -100,7 +100,8 @@ public:
 
     // Sequences. A tween placed in a sequence leaves the top level: the sequence drives it (its
     // delay counts as part of its length). Placing an inactive tween, or one already in a
-    // sequence, does nothing.
+    // sequence, does nothing. A sequence without a target of its own (SetTarget) is bound to
+    // the target of the first tween placed in it.
     Tween& Append(Tween tween);
     // At the start of the item placed last.
     Tween& Join(Tween tween);

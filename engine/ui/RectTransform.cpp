@@ -10,8 +10,20 @@
 namespace engine {
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* parent = transform().parent();
-    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const Transform* parent = transform().parent();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    if (parent == parentSeen_) {
+        // Only a found one is kept: a parent may gain its rect transform later.
+        if (RectTransform* cached = parentRect_.Get()) {
+            return cached;
+        }
+    }
+    RectTransform* found = parent->gameObject().GetComponent<RectTransform>();
+    parentSeen_ = parent;
+    parentRect_ = Handle<RectTransform>(found);
+    return found;
 }
 
 Vec2 RectTransform::size() const {

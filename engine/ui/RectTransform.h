@@ -10,6 +10,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -53,6 +54,9 @@ private:
 
     mutable Vec2 anchored_{};
     mutable Vec2 placedLocal_{};
+    // The parent's rect transform, looked up again when the parent changes.
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Handle<RectTransform> parentRect_;
 };
 
 // Conversions between screen points (camera target pixels), world points and rectangle-local

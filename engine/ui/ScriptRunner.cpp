@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <fstream>
@@ -68,6 +69,56 @@ void ScriptRunner::Install(Application& app, std::shared_ptr<ScriptRunner> runne
     app.AddFrameHook([runner](Application& a) { runner->Step(a); });
 }
 
+namespace {
+
+RawImage* FindRawImageShowing(GameObject& go, const Texture* texture) {
+    if (!go.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (auto* raw = go.GetComponent<RawImage>();
+        raw && raw->enabled() && raw->texture.get() == texture) {
+        return raw;
+    }
+    for (int i = go.transform().childCount() - 1; i >= 0; --i) {
+        if (RawImage* r = FindRawImageShowing(go.transform().GetChild(i).gameObject(), texture)) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+// A scene object without a rectangle: where a camera that sees its layer shows it, on the
+// canvas directly or through the raw image that displays the camera's render texture.
+std::optional<Vec2> WorldObjectPoint(GameObject& go) {
+    const Vec2 world = go.transform().position().xy();
+    const Camera* ui = &Canvas::UiCamera();
+    for (Camera* cam : Camera::All()) {
+        if (cam == ui || !cam->isActiveAndEnabled() || !(cam->cullingMask & (1u << go.layer()))) {
+            continue;
+        }
+        if (!cam->targetTexture) {
+            return cam->WorldToTargetPoint(world);
+        }
+        for (Canvas* c : Canvas::All()) {
+            if (!c->isRootCanvas()) {
+                continue;
+            }
+            if (RawImage* raw = FindRawImageShowing(c->gameObject(), cam->targetTexture.get())) {
+                const Vec2 v = cam->WorldToViewportPoint(world);
+                const Rect uv = raw->uvRect;
+                const Rect r = raw->rectTransform().rect();
+                const Vec2 local{r.x + (v.x - uv.x) / uv.width * r.width,
+                                 r.y + (v.y - uv.y) / uv.height * r.height};
+                const Vec2 w = raw->transform().TransformPoint(local);
+                return RectTransformUtility::WorldToScreenPoint(ui, w);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Vec2> ScriptRunner::PointOf(const Json& where) {
     if (where.is_array() && where.size() == 2 && where[0].is_number() && where[1].is_number()) {
         return Vec2{where[0].get<float>(), where[1].get<float>()};
@@ -81,7 +132,7 @@ std::optional<Vec2> ScriptRunner::PointOf(const Json& where) {
     }
     auto* rt = go->GetComponent<RectTransform>();
     if (rt == nullptr) {
-        return std::nullopt;
+        return WorldObjectPoint(*go);
     }
     Vec2 c[4];
     rt->GetWorldCorners(c);

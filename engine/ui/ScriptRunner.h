@@ -5,7 +5,10 @@
 //   [
 //     {"wait": 0.5},                          seconds of game time
 //     {"frames": 2},                          frames
-//     {"tap": "Canvas/Dialog/OkButton"},      the centre of an object's rectangle, or
+//     {"tap": "Canvas/Dialog/OkButton"},      the centre of an object's rectangle (or, for a
+//                                             scene object, where a camera shows it: on the
+//                                             canvas or through the raw image showing the
+//                                             camera's render texture), or
 //     {"tap": [360, 640], "hold": 1.2},       a canvas point (x right, y down); held for seconds
 //     {"drag": "Canvas/Dialog/List", "by": [0, -300], "frames": 10},
 //     {"drag": [100, 900], "to": [100, 600]},
@@ -57,7 +60,7 @@ public:
     // One frame's work; the frame hook calls this.
     void Step(Application& app);
 
-    // The screen point of an object's rectangle centre, or of a [x, y] value.
+    // The screen point of an object (see "tap" above), or of a [x, y] value.
     static std::optional<Vec2> PointOf(const nlohmann::json& where);
 
 private:

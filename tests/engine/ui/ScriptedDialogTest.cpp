@@ -3,6 +3,7 @@
 #include "engine/base/Paths.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
@@ -158,6 +159,31 @@ TEST_F(ScriptedDialogTest, TapsDragsLongPressAndDoubleTapDoWhatTheyShould) {
     EXPECT_NE(runner->errors()[0].find("refusing"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "escape.png"));
     EXPECT_TRUE(app->quitRequested()) << "the script quits at its end";
+}
+
+TEST_F(ScriptedDialogTest, SceneObjectsAreTappedWhereACameraShowsThem) {
+    GameObject& house = GameObject::Create("House");
+    house.transform().SetLocalPosition({1, 2, 0});
+    GameObject& camGo = GameObject::Create("TownCamera");
+    auto& cam = camGo.AddComponent<Camera>();
+    cam.cullingMask = 1u; // layer 0 only
+    // Straight onto the canvas: 100 pixels per unit around the centre.
+    auto p = ScriptRunner::PointOf("House");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x, 460.0f, 1e-3f);
+    EXPECT_NEAR(p->y, 440.0f, 1e-3f);
+    // Through a render texture shown by a raw image at canvas (100, 0), 360 x 640.
+    cam.targetTexture = Texture::CreateRenderTexture(360, 640);
+    GameObject& preview = GameObject::Create("Preview", SceneManager::Find("Canvas"));
+    auto& rt = preview.AddComponent<RectTransform>();
+    rt.sizeDelta = {360, 640};
+    rt.SetAnchoredPosition({100, 0});
+    preview.AddComponent<RawImage>().texture = cam.targetTexture;
+    p = ScriptRunner::PointOf("House");
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x, 510.0f, 0.01f);
+    EXPECT_NEAR(p->y, 540.0f, 0.01f);
+    EXPECT_FALSE(ScriptRunner::PointOf("Nowhere").has_value());
 }
 
 TEST_F(ScriptedDialogTest, BadScriptsAndMissingTargetsAreReported) {
