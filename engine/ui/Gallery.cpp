@@ -6,6 +6,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
@@ -72,6 +73,59 @@ std::vector<std::string> AllTemplateKeys() {
     }
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+namespace {
+
+void CollectTypes(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (!node.is_object()) {
+        return;
+    }
+    if (node.contains("components") && node["components"].is_array()) {
+        for (const auto& c : node["components"]) {
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) {
+                const std::string t = c["type"].get<std::string>();
+                if (std::find(out.begin(), out.end(), t) == out.end()) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+    if (node.contains("children") && node["children"].is_array()) {
+        for (const auto& k : node["children"]) {
+            CollectTypes(k, out);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> TemplateTypes(std::string_view key) {
+    std::vector<std::string> types;
+    if (auto t = Templates::Load(key)) {
+        CollectTypes(t->document(), types);
+    }
+    return types;
+}
+
+std::vector<std::string> CheckTemplates(const std::vector<std::string>& keys) {
+    std::vector<std::string> problems;
+    for (const std::string& key : keys) {
+        auto t = Templates::Load(key);
+        if (!t) {
+            problems.push_back(key + ": cannot be loaded");
+            continue;
+        }
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        const Template::Result r = t->Instantiate(&canvas);
+        for (const std::string& e : r.errors) {
+            problems.push_back(e);
+        }
+        Destroy(canvas);
+        SceneManager::EndFrame();
+    }
+    return problems;
 }
 
 GalleryResult RenderGallery(const GalleryOptions& options) {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -35,6 +36,14 @@ struct GalleryResult {
 
 // Every template file under the assets folder's ui/ and layouts/, as keys the resolver takes.
 std::vector<std::string> AllTemplateKeys();
+
+// Instantiates each template under a canvas and returns every problem (unknown types or fields,
+// bindings that resolve to nothing). Component types the templates name must be registered
+// first (RegisterUiTemplates for the interface's, the game's own for its windows). Needs a
+// renderer for the art (a headless one serves).
+std::vector<std::string> CheckTemplates(const std::vector<std::string>& keys);
+// The component type names a template uses ("type" members), in first-use order.
+std::vector<std::string> TemplateTypes(std::string_view key);
 
 // Needs no running application: makes its own headless one.
 GalleryResult RenderGallery(const GalleryOptions& options);

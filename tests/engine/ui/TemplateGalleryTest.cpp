@@ -3,6 +3,7 @@
 #include "engine/base/Paths.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -37,17 +39,26 @@ TEST_F(TemplateTest, EveryTemplateUnderAssetsBuildsAndEveryBindingResolves) {
     ASSERT_NE(renderer, nullptr);
     const std::vector<std::string> keys = AllTemplateKeys();
     ASSERT_FALSE(keys.empty());
+    // Templates that use the game's own component types (its windows) are checked by the game's
+    // tests, which register those types; here every template made of engine types is.
+    std::vector<std::string> engineOnly;
     for (const std::string& key : keys) {
-        SCOPED_TRACE(key);
-        auto t = Templates::Load(key);
-        ASSERT_NE(t, nullptr);
-        GameObject& canvas = GameObject::Create("Canvas");
-        canvas.AddComponent<Canvas>();
-        const Template::Result r = t->Instantiate(&canvas);
-        ASSERT_NE(r.root, nullptr);
-        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
-        SceneManager::Shutdown();
+        bool known = true;
+        for (const std::string& type : TemplateTypes(key)) {
+            known = known && ComponentRegistry::IsRegistered(type);
+        }
+        if (known) {
+            engineOnly.push_back(key);
+        } else {
+            EXPECT_FALSE(key.starts_with("ui/"))
+                << key << ": the toolkit's own templates use engine types only";
+        }
     }
+    EXPECT_NE(std::find(engineOnly.begin(), engineOnly.end(), "ui/SampleDialog.json"),
+              engineOnly.end());
+    const std::vector<std::string> problems = CheckTemplates(engineOnly);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(CheckTemplates({"ui/NoSuchTemplate.json"}).size(), 1u);
     ClearUiSpriteCache();
 }
 
