@@ -1,5 +1,6 @@
 // Templates: every template under assets/ builds with all its bindings resolved; the sample
 // dialog renders in every language with nothing overflowing.
+#include "engine/assets/Assets.h"
 #include "engine/base/Paths.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Renderer.h"
@@ -154,6 +155,20 @@ TEST_F(TemplateTest, InstantiateWithFindsTheWindowClassOrCleansUp) {
     SceneManager::EndFrame();
     EXPECT_EQ(SceneManager::ActiveScene().rootCount(), 1) << "the tree without one was destroyed";
     ClearUiSpriteCache();
+}
+
+TEST_F(TemplateTest, TheAssetCatalogCanResolveKeys) {
+    auto catalog = AssetCatalog::Parse(R"({"addresses": [
+        {"key": "Assets/Res/Windows/Sample.prefab", "file": "ui/SampleDialog.json",
+         "type": "template"}]})");
+    ASSERT_TRUE(catalog.has_value());
+    Assets::SetCatalog(std::move(*catalog));
+    UseAssetCatalogForTemplates();
+    EXPECT_NE(Templates::Load("Assets/Res/Windows/Sample.prefab"), nullptr);
+    EXPECT_NE(Templates::Load("ui/SampleDialog.json"), nullptr)
+        << "the default resolver still serves";
+    Templates::SetResolver(nullptr);
+    Assets::Reload();
 }
 
 TEST(GalleryTest, CommandLine) {
