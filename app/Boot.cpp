@@ -2,9 +2,13 @@
 #include "app/Boot.h"
 
 #include "app/TestScene.h"
+#include "engine/bridge/DesktopPlatform.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Font.h"
 #include "game/platform/views/GameScenes.h"
 #include "game/platform/views/LoadingPanel.h"
+
+#include <SDL_ttf.h>
 
 bool StartProgram(const ProgramOptions& options) {
     if (options.testScene) {
@@ -12,6 +16,28 @@ bool StartProgram(const ProgramOptions& options) {
         return engine::SceneManager::LoadScene(TestSceneKey);
     }
     LoadingPanel::forcedLanguage = options.language;
+    engine::DesktopPlatform::Install();
     RegisterGameScenes();
     return engine::SceneManager::LoadScene(kLoadingSceneKey);
+}
+
+// Two references: the application's shutdown gives one back for the world texts' faces (it does
+// not take one of its own when the library already runs), the other keeps the library alive until
+// the interface's faces are closed.
+void StopProgram() {
+    if (engine::DesktopPlatform::IsInstalled()) {
+        engine::DesktopPlatform::Uninstall();
+    }
+}
+
+TextLibraryScope::TextLibraryScope() : baseline_(TTF_WasInit()) {
+    TTF_Init();
+    TTF_Init();
+}
+
+TextLibraryScope::~TextLibraryScope() {
+    engine::FontLibrary::Shutdown();
+    while (TTF_WasInit() > baseline_) {
+        TTF_Quit();
+    }
 }

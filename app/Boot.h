@@ -6,4 +6,23 @@
 
 // Registers the scenes and loads the first one; false when it cannot be loaded. Call after the
 // application's Init.
+// The desktop stand-ins of the platform libraries are installed here (answers to the ad and
+// purchase libraries come from the headless presenter until the drawn one is wired in).
 bool StartProgram(const ProgramOptions& options);
+// Stops what StartProgram started outside the scenes (the stand-ins' worker). Call after Run.
+void StopProgram();
+
+// Keeps the text library initialised for as long as it lives, and closes the interface's faces
+// before letting it go. The application's own shutdown ends the library once it has closed its
+// world-text faces, which would leave the interface's faces to be closed after the library is
+// gone; holding a reference of our own keeps that order right.
+class TextLibraryScope {
+public:
+    TextLibraryScope();
+    ~TextLibraryScope();
+    TextLibraryScope(const TextLibraryScope&) = delete;
+    TextLibraryScope& operator=(const TextLibraryScope&) = delete;
+
+private:
+    int baseline_ = 0;
+};

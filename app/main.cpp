@@ -3,7 +3,6 @@
 #include "app/CommandLine.h"
 #include "engine/base/Paths.h"
 #include "engine/render/Application.h"
-#include "engine/ui/Font.h"
 #include "game/core/ArchiveTool.h"
 
 #include <cstdio>
@@ -49,8 +48,11 @@ int main(int argc, char** argv) {
     if (!StartProgram(cmd.options)) {
         return 1;
     }
-    const int code = app.Run();
-    // The text layer's faces are closed while the renderer still exists.
-    engine::FontLibrary::Shutdown();
+    int code = 0;
+    {
+        const TextLibraryScope text;
+        code = app.Run();
+    }
+    StopProgram();
     return code;
 }
