@@ -34,7 +34,7 @@ function(game_tests name)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} game_test_main GTest::gmock)
     target_compile_definitions(${name} PRIVATE
         GAME_ASSETS_DIR="${GAME_ASSETS_DIR}"
         GAME_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"

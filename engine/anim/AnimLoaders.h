@@ -14,7 +14,7 @@ namespace engine {
 // loader's error in the log.
 void RegisterAnimLoaders();
 
-// By path under the assets root ("anim/boss/boss.json"), from installed content first.
+// By path under the assets root ("anim/boss/boss1.json"), from installed content first.
 AnimatorControllerLoad LoadAnimatorControllerAsset(std::string_view relativePath);
 SkeletonDataLoad LoadSkeletonDataAsset(std::string_view relativePath);
 

@@ -110,7 +110,14 @@ void BuildAnimationDemo(Scene&) {
     GameObject& boss = Place("Boss", {1.6f, -4.0f, 0}, 1.0f);
     boss.AddComponent<SpriteRenderer>();
     auto& bossAnimator = boss.AddComponent<Animator>();
-    bossAnimator.SetController(Controller("boss/boss.json"));
+    for (const char* kind : {"boss/boss1.json", "boss/boss2.json", "boss/boss3.json"}) {
+        if (auto c = Controller(kind)) {
+            driver.bossKinds.push_back(std::move(c));
+        }
+    }
+    if (!driver.bossKinds.empty()) {
+        bossAnimator.SetController(driver.bossKinds.front());
+    }
     driver.boss = &bossAnimator;
 
     GameObject& hit = Place("Hit", {0.4f, -3.2f, 0}, 0.8f);

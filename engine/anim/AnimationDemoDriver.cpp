@@ -26,9 +26,13 @@ void AnimationDemoDriver::Start() {
     }
     if (auto* b = boss.Get()) {
         // The boss leaves "Dead" by exit time into an empty state; like the game's boss hook,
-        // this reacts to that exit (here by bringing it back instead of removing it).
+        // this reacts to that exit (here by bringing it back as the next kind instead of
+        // removing it).
         b->OnStateExit("Dead", [this](Animator& a, std::string_view) {
             ++bossRevivals;
+            if (!bossKinds.empty()) {
+                a.SetController(bossKinds[static_cast<size_t>(bossRevivals) % bossKinds.size()]);
+            }
             a.Play("Idle");
         });
     }

@@ -6,9 +6,13 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 class Animator;
+class AnimatorController;
 class SkeletonAnimation;
 class SpriteRenderer;
 
@@ -19,6 +23,8 @@ public:
     Handle<Animator> follower;
     Handle<SpriteRenderer> followerSprite;
     Handle<Animator> boss;
+    // The boss's animation set per kind; each revival takes the next kind.
+    std::vector<std::shared_ptr<const AnimatorController>> bossKinds;
     Handle<Animator> hit;
     Handle<Animator> finger;
 

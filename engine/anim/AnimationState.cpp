@@ -213,7 +213,14 @@ void AnimationState::Update(float seconds) {
             // A looping animation of no length never completes a pass (it would complete
             // endlessly).
             if (duration > 0.0f && e.time > 0.0f) {
-                const int passes = static_cast<int>(e.time / duration);
+                const double total = std::floor(static_cast<double>(e.time) / duration);
+                const int passes = total > 1e9 ? 1000000000 : static_cast<int>(total);
+                // A long step, or a very short animation, crosses many pass ends at once: run
+                // the callback for the last few and count the others as done.
+                constexpr int kMaxCompletionsPerUpdate = 64;
+                if (passes - e.passes > kMaxCompletionsPerUpdate) {
+                    e.passes = passes - kMaxCompletionsPerUpdate;
+                }
                 while (!replaced && tracks_[static_cast<size_t>(ti)].current.passes < passes) {
                     ++tracks_[static_cast<size_t>(ti)].current.passes;
                     replaced = !Complete(ti);

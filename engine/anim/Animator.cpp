@@ -23,7 +23,16 @@ Animator::Animator(const Animator& other)
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    ResolveHooks();
     Rebind();
+}
+
+void Animator::ResolveHooks() {
+    for (auto& h : hooks_) {
+        if (h.id != 0) {
+            h.state = controller_ ? controller_->FindState(h.stateName) : -1;
+        }
+    }
 }
 
 void Animator::Rebind() {
@@ -114,12 +123,12 @@ float Animator::normalizedTime() const {
 
 Animator::HookId Animator::AddHook(std::string_view state, bool exit, StateHook hook) {
     const int index = controller_ ? controller_->FindState(state) : -1;
-    if (index < 0) {
-        Log::Warning("Animator: cannot hook unknown state \"" + std::string(state) + "\"");
-        return 0;
+    if (controller_ && index < 0) {
+        Log::Warning("Animator: no state \"" + std::string(state) + "\" on " + controller_->name +
+                     " to hook");
     }
     const HookId id = nextHook_++;
-    hooks_.push_back({id, index, exit, std::move(hook)});
+    hooks_.push_back({id, std::string(state), index, exit, std::move(hook)});
     return id;
 }
 
@@ -146,7 +155,8 @@ void Animator::RemoveHook(HookId id) {
     }
 }
 
-void Animator::FireHooks(int state, bool exit) {
+bool Animator::FireHooks(int state, bool exit) {
+    const AnimatorController* controller = controller_.get();
     // Hooks added while these run wait for the next change: walk only the ones there now.
     const size_t count = hooks_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -157,11 +167,15 @@ void Animator::FireHooks(int state, bool exit) {
         // the vector) cannot move it from under its own call.
         StateHook fn = std::move(hooks_[i].fn);
         const HookId id = hooks_[i].id;
-        fn(*this, controller_->states[static_cast<size_t>(state)].name);
+        fn(*this, controller->states[static_cast<size_t>(state)].name);
         if (hooks_[i].id == id && id != 0) {
             hooks_[i].fn = std::move(fn);
         }
+        if (controller_.get() != controller) {
+            return false; // the state indices of the rest no longer mean this state
+        }
     }
+    return true;
 }
 
 void Animator::ChangeState(int to, float startTime) {
@@ -187,10 +201,11 @@ void Animator::ChangeState(int to, float startTime) {
             continue; // a restart of the same state
         }
         ++firing_;
-        if (from >= 0) {
-            FireHooks(from, true);
+        // A hook that swaps the controller has reset the animator: what it asked for since
+        // (pending_) is all that remains of this change.
+        if (from < 0 || FireHooks(from, true)) {
+            FireHooks(next, false);
         }
-        FireHooks(next, false);
         --firing_;
     }
     if (hooksRemoved_) {

@@ -13,10 +13,11 @@
 // State hooks: an exit hook of state S runs once each time the animator leaves S for another
 // state, by a transition or by Play; an enter hook each time it arrives. Play of the current
 // state restarts it without running hooks. Resetting (disable, SetController) runs none either.
-// A hook may call Play, set parameters or destroy the object.
+// A hook may call Play, set parameters, give the animator another controller or destroy the
+// object.
 //
-// Like the engine's other animators this one forgets its state when its object is disabled:
-// re-enabled from a pool, it starts again in the default state with default parameters.
+// The animator forgets its state when it is disabled (with its object or by itself): an actor
+// taken back out of a pool starts again in the default state with default parameters.
 #pragma once
 
 #include "engine/anim/AnimatorController.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +77,9 @@ public:
     float speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }
 
+    // Hooks are kept by state name: they apply to whichever controller the animator has, now
+    // or later (a boss given the animation set of its kind keeps its death hook). A name the
+    // current controller lacks is logged, and the hook waits for a controller that has it.
     HookId OnStateExit(std::string_view state, StateHook hook);
     HookId OnStateEnter(std::string_view state, StateHook hook);
     void RemoveHook(HookId id);
@@ -98,14 +103,17 @@ protected:
 private:
     struct Hook {
         HookId id = 0;
-        int state = -1;
+        std::string stateName; // hooks outlive controller changes: matched by name
+        int state = -1;        // the state's index in the current controller, or -1
         bool exit = true;
         StateHook fn;
     };
 
     HookId AddHook(std::string_view state, bool exit, StateHook hook);
     void ChangeState(int to, float startTime);
-    void FireHooks(int state, bool exit);
+    // False when a hook gave the animator another controller (the change under way is over).
+    bool FireHooks(int state, bool exit);
+    void ResolveHooks();
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Apply();
     void ApplyToSprite(const AnimationClip& clip);

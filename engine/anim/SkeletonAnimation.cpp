@@ -11,6 +11,7 @@ namespace engine {
 
 SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
     : Drawable(other), color(other.color), rasterScale(other.rasterScale),
+      startAnimation(other.startAnimation), startLoop(other.startLoop),
       timeScale_(other.timeScale()) {
     // A copy starts in the set-up pose with empty tracks: callbacks of the original's entries
     // belong to the original.
@@ -20,6 +21,12 @@ SkeletonAnimation::SkeletonAnimation(const SkeletonAnimation& other)
 }
 
 void SkeletonAnimation::SetData(std::shared_ptr<const SkeletonData> data) {
+    if (updating_) {
+        // The state that runs the callback must outlive it.
+        deferredData_ = std::move(data);
+        dataDeferred_ = true;
+        return;
+    }
     skeleton_.reset();
     state_.reset();
     sprites_.clear();
@@ -61,10 +68,23 @@ void SkeletonAnimation::Advance(float seconds) {
     if (!state_) {
         return;
     }
+    updating_ = true;
     state_->Update(seconds);
-    // A completion callback may have removed the data.
+    updating_ = false;
+    if (dataDeferred_) {
+        dataDeferred_ = false;
+        SetData(std::move(deferredData_));
+        deferredData_.reset();
+    }
     if (state_ && skeleton_) {
         state_->Apply(*skeleton_);
+    }
+}
+
+void SkeletonAnimation::Start() {
+    if (!startAnimation.empty() && state_ && state_->CurrentAnimation(0).empty()) {
+        state_->SetAnimation(0, startAnimation, startLoop);
+        Advance(0.0f);
     }
 }
 

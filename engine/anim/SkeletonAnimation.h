@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,11 +26,15 @@ public:
     // Raster density of the images: pixels per skeleton unit (vector images are rasterised at
     // their width in units times this).
     float rasterScale = 100.0f;
+    // Set on track 0 when the component starts, if nothing was set before (templates use it).
+    std::string startAnimation;
+    bool startLoop = true;
 
     SkeletonAnimation() = default;
     SkeletonAnimation(const SkeletonAnimation& other);
 
     // Gives the figure its data, in the set-up pose with empty tracks. nullptr removes it.
+    // Asked from a completion callback, the change waits until the tracks' update is over.
     void SetData(std::shared_ptr<const SkeletonData> data);
     bool hasData() const { return skeleton_.has_value(); }
     // Available only with data.
@@ -57,12 +62,16 @@ public:
     void Draw(DrawList& list) override;
 
 protected:
+    void Start() override;
     void LateUpdate() override;
 
 private:
     std::optional<Skeleton> skeleton_;
     std::optional<AnimationState> state_;
     float timeScale_ = 1.0f;
+    bool updating_ = false; // the tracks are running callbacks
+    bool dataDeferred_ = false;
+    std::shared_ptr<const SkeletonData> deferredData_;
     // Sprites of the images, looked up on the first draw.
     std::vector<std::shared_ptr<Sprite>> sprites_;
     bool spritesResolved_ = false;

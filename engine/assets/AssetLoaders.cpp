@@ -4,6 +4,7 @@
 #include "engine/assets/RenderLoaders.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/Template.h"
 
 #include <unordered_map>
 
@@ -32,6 +33,9 @@ void EnsureBuiltIn() {
 void AssetLoaders::RegisterBuiltIn() {
     Register<TextAsset>(TextAsset::Load);
     RegisterRenderLoaders();
+    Register<Template>([](const AssetFile& f) -> std::shared_ptr<Template> {
+        return f.type == "template" ? Template::LoadFile(f.path) : nullptr;
+    });
     Register<AudioClip>([](const AssetFile& f) -> std::shared_ptr<AudioClip> {
         if (f.type != "audio") {
             return nullptr;

@@ -1,7 +1,7 @@
 // Loaders by requested C++ type. A loader turns a catalog entry into an object of its type, or
 // refuses (null) when the entry's asset type is not one it makes; the modules that own a type
-// register its loader (text, audio clips, textures, sprites and atlases are registered here,
-// templates by the template module).
+// register its loader (text, audio clips, textures, sprites, atlases and templates are
+// registered here; animation data by the animation module).
 #pragma once
 
 #include "engine/assets/AssetFile.h"
@@ -36,7 +36,7 @@ public:
         return HasErased(typeid(T));
     }
 
-    // Text assets, audio clips, textures, sprites and sprite atlases.
+    // Text assets, audio clips, textures, sprites, sprite atlases and templates.
     static void RegisterBuiltIn();
 
 private:

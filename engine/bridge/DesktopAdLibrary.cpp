@@ -22,7 +22,7 @@ constexpr int32_t kNotLoaded = 300;
 class AdLibrary final : public DesktopObject {
 public:
     explicit AdLibrary(std::shared_ptr<Context> ctx)
-        : DesktopObject(platform_class::AdSdk, &ctx->calls), ctx_(std::move(ctx)) {
+        : DesktopObject(platform_class::AdSdk, ctx->calls), ctx_(std::move(ctx)) {
         members_.Define("SetCsjInfo", {K::String, K::String, K::String, K::String},
                         [this](const JavaArgs&) {
                             std::lock_guard lock(mutex_);
@@ -148,7 +148,7 @@ private:
 
 std::vector<std::shared_ptr<JavaClassImpl>> MakeAdLibrary(const std::shared_ptr<Context>& ctx) {
     auto library = std::make_shared<AdLibrary>(ctx);
-    auto cls = std::make_shared<DesktopClass>(platform_class::AdSdk, &ctx->calls);
+    auto cls = std::make_shared<DesktopClass>(platform_class::AdSdk, ctx->calls);
     cls->members().Define("getInstance", {},
                           [library](const JavaArgs&) { return JavaValue(library); });
     return {cls};

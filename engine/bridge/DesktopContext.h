@@ -21,7 +21,7 @@ struct Context {
     std::shared_ptr<DesktopPresenter> presenter;
     std::shared_ptr<HeadlessPresenter> headless; // the presenter when it is the headless one
     std::filesystem::path dataDir;
-    DesktopCallLog calls;
+    std::shared_ptr<DesktopCallLog> calls = std::make_shared<DesktopCallLog>();
     std::atomic<bool> adLoadsFail{false};
     std::mutex fileMutex;
 

@@ -86,8 +86,8 @@ const JavaValue* DesktopMembers::Field(std::string_view name) const {
 }
 
 JavaValue DesktopObject::Call(std::string_view method, const JavaArgs& args) {
-    if (log_ != nullptr) {
-        log_->Record(DesktopCall{className_, std::string(method), args});
+    if (auto log = log_.lock()) {
+        log->Record(DesktopCall{className_, std::string(method), args});
     }
     if (const DesktopMembers::Method* m = members_.Find(method, args)) {
         return (*m)(args);
@@ -104,8 +104,8 @@ JavaValue DesktopObject::Get(std::string_view field) const {
 }
 
 JavaValue DesktopClass::CallStatic(std::string_view method, const JavaArgs& args) {
-    if (log_ != nullptr) {
-        log_->Record(DesktopCall{Name(), std::string(method), args});
+    if (auto log = log_.lock()) {
+        log->Record(DesktopCall{Name(), std::string(method), args});
     }
     if (const DesktopMembers::Method* m = members_.Find(method, args)) {
         return (*m)(args);

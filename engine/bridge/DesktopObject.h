@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -61,7 +62,7 @@ private:
 
 class DesktopObject : public JavaObject {
 public:
-    DesktopObject(std::string className, DesktopCallLog* log)
+    DesktopObject(std::string className, const std::shared_ptr<DesktopCallLog>& log)
         : className_(std::move(className)), log_(log) {}
 
     const std::string& ClassName() const override { return className_; }
@@ -74,12 +75,14 @@ protected:
 
 private:
     std::string className_;
-    DesktopCallLog* log_; // may be null; outlives the object when set
+    // Weak: the record holds the arguments of calls, objects among them, so a strong reference
+    // back would keep both alive. Calls made after the record is gone are not recorded.
+    std::weak_ptr<DesktopCallLog> log_;
 };
 
 class DesktopClass : public JavaClassImpl {
 public:
-    DesktopClass(std::string name, DesktopCallLog* log)
+    DesktopClass(std::string name, const std::shared_ptr<DesktopCallLog>& log)
         : JavaClassImpl(std::move(name)), log_(log) {}
 
     JavaValue CallStatic(std::string_view method, const JavaArgs& args) override;
@@ -89,7 +92,7 @@ public:
 
 private:
     DesktopMembers members_;
-    DesktopCallLog* log_;
+    std::weak_ptr<DesktopCallLog> log_; // see DesktopObject
 };
 
 } // namespace engine

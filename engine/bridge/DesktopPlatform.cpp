@@ -33,11 +33,11 @@ std::shared_ptr<DesktopObject> MakeActivity(const std::shared_ptr<Context>& ctx)
     // The package list, as a java.util.List of PackageInfo objects.
     struct PackageList final : DesktopObject {
         PackageList(Context& c, const std::vector<std::string>& names)
-            : DesktopObject("java.util.List", &c.calls) {
+            : DesktopObject("java.util.List", c.calls) {
             for (const std::string& name : names) {
                 struct Info final : DesktopObject {
                     Info(Context& c2, const std::string& n)
-                        : DesktopObject("android.content.pm.PackageInfo", &c2.calls) {
+                        : DesktopObject("android.content.pm.PackageInfo", c2.calls) {
                         members_.DefineField("packageName", n);
                     }
                 };
@@ -59,7 +59,7 @@ std::shared_ptr<DesktopObject> MakeActivity(const std::shared_ptr<Context>& ctx)
     };
     struct PackageManager final : DesktopObject {
         explicit PackageManager(const std::shared_ptr<Context>& c)
-            : DesktopObject("android.content.pm.PackageManager", &c->calls),
+            : DesktopObject("android.content.pm.PackageManager", c->calls),
               list(std::make_shared<PackageList>(*c, c->settings.installedPackages)) {
             members_.Define("getInstalledPackages", {K::Int},
                             [this](const JavaArgs&) { return JavaValue(list); });
@@ -68,7 +68,7 @@ std::shared_ptr<DesktopObject> MakeActivity(const std::shared_ptr<Context>& ctx)
     };
     struct Activity final : DesktopObject {
         explicit Activity(const std::shared_ptr<Context>& c)
-            : DesktopObject(platform_class::Activity, &c->calls),
+            : DesktopObject(platform_class::Activity, c->calls),
               pm(std::make_shared<PackageManager>(c)) {
             members_.Define("getPackageManager", {},
                             [this](const JavaArgs&) { return JavaValue(pm); });
@@ -112,17 +112,15 @@ void Answer(double delaySeconds, JavaObjectRef listener, std::string method, Jav
 
 std::vector<std::shared_ptr<JavaClassImpl>> MakeServices(const std::shared_ptr<Context>& ctx) {
     std::vector<std::shared_ptr<JavaClassImpl>> classes;
-    Context* c = ctx.get(); // the classes below hold ctx alive through their captures
 
-    auto activity = std::make_shared<DesktopClass>(platform_class::Activity, &ctx->calls);
+    auto activity = std::make_shared<DesktopClass>(platform_class::Activity, ctx->calls);
     activity->members().DefineField(platform_class::ActivityField,
                                     JavaValue(JavaObjectRef(MakeActivity(ctx))));
     classes.push_back(activity);
 
-    auto share = std::make_shared<DesktopClass>(platform_class::ShareSheet, &ctx->calls);
+    auto share = std::make_shared<DesktopClass>(platform_class::ShareSheet, ctx->calls);
     share->members().Define(
-        "Share", {K::String, K::String, K::String, K::Bytes, K::Object},
-        [ctx, c](const JavaArgs& a) {
+        "Share", {K::String, K::String, K::String, K::Bytes, K::Object}, [ctx](const JavaArgs& a) {
             ShareSheet sheet{a[0].AsString(), a[1].AsString(), a[2].AsString(), a[3].AsBytes()};
             JavaObjectRef listener = a[4].AsObject();
             if (!sheet.fileName.empty() && !IsPlainFileName(sheet.fileName)) {
@@ -133,7 +131,7 @@ std::vector<std::shared_ptr<JavaClassImpl>> MakeServices(const std::shared_ptr<C
             }
             const std::string fileName = sheet.fileName;
             std::vector<uint8_t> image = sheet.image;
-            c->presenter->ShowShareSheet(sheet, [ctx, listener, fileName, image](bool shared) {
+            ctx->presenter->ShowShareSheet(sheet, [ctx, listener, fileName, image](bool shared) {
                 PostToWorker(0.0, [ctx, listener, fileName, image, shared] {
                     if (shared && !fileName.empty()) {
                         const std::filesystem::path dir = ctx->dataDir / "shared";
@@ -158,7 +156,7 @@ std::vector<std::shared_ptr<JavaClassImpl>> MakeServices(const std::shared_ptr<C
         });
     classes.push_back(share);
 
-    auto social = std::make_shared<DesktopClass>(platform_class::Social, &ctx->calls);
+    auto social = std::make_shared<DesktopClass>(platform_class::Social, ctx->calls);
     auto socialReady = std::make_shared<std::atomic<bool>>(false);
     social->members().Define("Init", {K::Object}, [ctx, socialReady](const JavaArgs& a) {
         JavaObjectRef listener = a[0].AsObject();
@@ -174,25 +172,25 @@ std::vector<std::shared_ptr<JavaClassImpl>> MakeServices(const std::shared_ptr<C
     social->members().Define("IsInitialized", {}, [socialReady](const JavaArgs&) {
         return JavaValue(socialReady->load());
     });
-    social->members().Define("ActivateApp", {}, [c](const JavaArgs&) {
-        c->AppendJsonLine(c->settings.socialFile, {{"event", "ActivateApp"}});
+    social->members().Define("ActivateApp", {}, [ctx](const JavaArgs&) {
+        ctx->AppendJsonLine(ctx->settings.socialFile, {{"event", "ActivateApp"}});
         return JavaValue{};
     });
-    social->members().Define("LogPurchase", {K::Float, K::String}, [c](const JavaArgs& a) {
+    social->members().Define("LogPurchase", {K::Float, K::String}, [ctx](const JavaArgs& a) {
         // The float's shortest text ("4.99"), so the line shows the amount the game meant.
         char buffer[32];
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, a[0].AsFloat()).ptr;
         const double amount = std::stod(std::string(buffer, end));
-        c->AppendJsonLine(c->settings.socialFile,
-                          {{"event", "LogPurchase"},
-                           {"params", {{"amount", amount}, {"currency", a[1].AsString()}}}});
+        ctx->AppendJsonLine(ctx->settings.socialFile,
+                            {{"event", "LogPurchase"},
+                             {"params", {{"amount", amount}, {"currency", a[1].AsString()}}}});
         return JavaValue{};
     });
     classes.push_back(social);
 
-    auto analytics = std::make_shared<DesktopClass>(platform_class::Analytics, &ctx->calls);
+    auto analytics = std::make_shared<DesktopClass>(platform_class::Analytics, ctx->calls);
     analytics->members().Define(
-        "TrackEvent", {K::String, K::StringArray, K::StringArray}, [c](const JavaArgs& a) {
+        "TrackEvent", {K::String, K::StringArray, K::StringArray}, [ctx](const JavaArgs& a) {
             const auto& keys = a[1].AsStringArray();
             const auto& values = a[2].AsStringArray();
             if (keys.size() != values.size()) {
@@ -203,13 +201,13 @@ std::vector<std::shared_ptr<JavaClassImpl>> MakeServices(const std::shared_ptr<C
             for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
                 params[keys[i]] = values[i];
             }
-            c->AppendJsonLine(c->settings.analyticsFile,
-                              {{"event", a[0].AsString()}, {"params", params}});
+            ctx->AppendJsonLine(ctx->settings.analyticsFile,
+                                {{"event", a[0].AsString()}, {"params", params}});
             return JavaValue{};
         });
     classes.push_back(analytics);
 
-    auto browser = std::make_shared<DesktopClass>(platform_class::Browser, &ctx->calls);
+    auto browser = std::make_shared<DesktopClass>(platform_class::Browser, ctx->calls);
     browser->members().Define("OpenUrl", {K::String}, [](const JavaArgs& a) {
         // The desktop build opens nothing: the link is logged for whoever is testing.
         Log::Info("desktop browser: " + a[0].AsString());
@@ -318,7 +316,7 @@ bool DesktopPlatform::WaitIdle(double timeoutSeconds) {
 DesktopCallLog& DesktopPlatform::Calls() {
     static DesktopCallLog empty;
     std::lock_guard lock(desktop::g_mutex);
-    return desktop::g_context ? desktop::g_context->calls : empty;
+    return desktop::g_context ? *desktop::g_context->calls : empty;
 }
 
 std::shared_ptr<DesktopPresenter> DesktopPlatform::Presenter() {

@@ -47,7 +47,8 @@ public:
     // null). The data directory is taken from engine::Paths now. Replaces an earlier install.
     static void Install(DesktopSettings settings = {},
                         std::shared_ptr<DesktopPresenter> presenter = nullptr);
-    // Unregisters the stand-ins and stops their worker (answers not yet sent are dropped).
+    // Unregisters the stand-ins and stops their worker (answers not yet sent are dropped). The
+    // program calls it before it exits, while the main-thread queue still exists.
     static void Uninstall();
     static bool IsInstalled();
 

@@ -51,7 +51,7 @@ std::string FormatPrice(int64_t micro, const std::string& currency) {
 class PurchaseLibrary final : public DesktopObject {
 public:
     explicit PurchaseLibrary(std::shared_ptr<Context> ctx)
-        : DesktopObject(platform_class::Iap, &ctx->calls), ctx_(std::move(ctx)) {
+        : DesktopObject(platform_class::Iap, ctx->calls), ctx_(std::move(ctx)) {
         members_.Define("Init", {K::String, K::Object, K::Object, K::Object},
                         [this](const JavaArgs& a) {
                             return Init(a[0].AsString(), a[2].AsObject(), a[3].AsObject());
@@ -184,7 +184,7 @@ private:
 std::vector<std::shared_ptr<JavaClassImpl>>
 MakePurchaseLibrary(const std::shared_ptr<Context>& ctx) {
     auto library = std::make_shared<PurchaseLibrary>(ctx);
-    auto cls = std::make_shared<DesktopClass>(platform_class::Iap, &ctx->calls);
+    auto cls = std::make_shared<DesktopClass>(platform_class::Iap, ctx->calls);
     cls->members().Define("getInstance", {},
                           [library](const JavaArgs&) { return JavaValue(library); });
     return {cls};

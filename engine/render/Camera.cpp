@@ -52,4 +52,9 @@ Vec2 Camera::WorldToViewportPoint(Vec2 world) const {
     return {p.x / size.x, 1.0f - p.y / size.y};
 }
 
+Ray Camera::ViewportPointToRay(Vec2 viewport) const {
+    const Vec2 p = ViewportToWorldPoint(viewport);
+    return {{p.x, p.y, transform().position().z}, {0.0f, 0.0f, 1.0f}};
+}
+
 } // namespace engine

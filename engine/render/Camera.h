@@ -14,6 +14,12 @@
 
 namespace engine {
 
+// A half-line in world space; `direction` has unit length.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction;
+};
+
 class Camera : public Component {
 public:
     // Half the visible height in world units. 6.4 shows the canvas at 100 pixels per unit.
@@ -44,6 +50,9 @@ public:
     // Viewport points: (0, 0) bottom-left to (1, 1) top-right of the view.
     Vec2 ViewportToWorldPoint(Vec2 viewport) const;
     Vec2 WorldToViewportPoint(Vec2 world) const;
+    // The ray through a viewport point: it starts at that point on the camera's own plane (the
+    // camera's z) and runs along the view direction, +z (smaller z is nearer).
+    Ray ViewportPointToRay(Vec2 viewport) const;
 
     // Every attached camera, in no particular order.
     static const std::vector<Camera*>& All();

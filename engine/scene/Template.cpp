@@ -421,6 +421,10 @@ GameObject* Templates::Instantiate(std::string_view key, GameObject* parent) {
     return t ? t->Instantiate(parent).root : nullptr;
 }
 
+std::string Templates::WindowKey(std::string_view windowName) {
+    return "Assets/Res/Windows/" + std::string(windowName) + ".prefab";
+}
+
 void Templates::ClearCache() {
     cache().byKey.clear();
 }

@@ -138,10 +138,29 @@ public:
     static std::shared_ptr<Template> Load(std::string_view key);
     // Loads and instantiates in one go; nullptr when the template is missing.
     static GameObject* Instantiate(std::string_view key, GameObject* parent = nullptr);
+    // Instantiates and returns the tree's first component of type T (a window class, say);
+    // nullptr when the template is missing or holds none (the tree is then destroyed).
+    template <class T>
+    static T* InstantiateWith(std::string_view key, GameObject* parent = nullptr);
+    // The key of a window's template: "Assets/Res/Windows/" + name + ".prefab".
+    static std::string WindowKey(std::string_view windowName);
     static void ClearCache();
 };
 
-// ---- implementation of the member helpers ----
+// ---- implementation of the templates ----
+
+template <class T>
+T* Templates::InstantiateWith(std::string_view key, GameObject* parent) {
+    GameObject* root = Instantiate(key, parent);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    T* found = root->GetComponentInChildren<T>(true);
+    if (found == nullptr) {
+        Destroy(*root);
+    }
+    return found;
+}
 
 template <class T>
 struct IsHandle : std::false_type {};

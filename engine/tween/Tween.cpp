@@ -51,6 +51,7 @@ struct Core {
     int vibrato = 10;
     float elasticity = 1.0f;
     ObjectId target;
+    ObjectId owner; // the GameObject of a component target
     TweenValue start;
     TweenValue end;
     TweenValue change;
@@ -537,6 +538,12 @@ Tween& Tween::Insert(float atSeconds, Tween tween) {
         return *this;
     }
     child->inSequence = true;
+    if (!c->hasTarget && child->hasTarget) {
+        // A sequence nobody bound lives as long as the target of its first tween.
+        c->hasTarget = true;
+        c->target = child->target;
+        c->owner = child->owner;
+    }
     const float at = std::max(0.0f, atSeconds);
     c->items.push_back({at, tween.index_, {}});
     c->lastItemStart = at;
@@ -582,6 +589,16 @@ Tween Tweens::To(const Object* target, int components, Getter get, Setter set, T
     c.hasTarget = target != nullptr;
     c.target = target ? target->id() : ObjectId{};
     return Make(index);
+}
+
+Tween Tweens::To(const Component* target, int components, Getter get, Setter set, TweenValue end,
+                 float duration) {
+    Tween t = To(static_cast<const Object*>(target), components, std::move(get), std::move(set),
+                 end, duration);
+    if (target != nullptr) {
+        At(t.index_).owner = target->gameObject().id();
+    }
+    return t;
 }
 
 Tween Tweens::Punch(const Object* target, int components, Getter get, Setter set, TweenValue punch,
@@ -716,7 +733,11 @@ int Tweens::Kill(const Object& target, bool complete) {
     int n = 0;
     for (size_t i = 0; i < p.cores.size(); ++i) {
         Core& c = *p.cores[i];
-        if (c.alive && !c.inSequence && c.hasTarget && c.target == target.id()) {
+        if (!c.alive || c.inSequence || !c.hasTarget) {
+            continue;
+        }
+        // Tweens of an object's components (anchored moves, fades) go with the object.
+        if (c.target == target.id() || c.owner == target.id()) {
             Make(static_cast<uint32_t>(i)).Kill(complete);
             ++n;
         }

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class Component;
 class Transform;
 
 // Up to four animated components (a float, a Vec2, a Vec3 or a Color).
@@ -99,7 +100,8 @@ public:
 
     // Sequences. A tween placed in a sequence leaves the top level: the sequence drives it (its
     // delay counts as part of its length). Placing an inactive tween, or one already in a
-    // sequence, does nothing.
+    // sequence, does nothing. A sequence without a target of its own (SetTarget) is bound to
+    // the target of the first tween placed in it.
     Tween& Append(Tween tween);
     // At the start of the item placed last.
     Tween& Join(Tween tween);
@@ -129,6 +131,9 @@ public:
     // `set`, bound to `target`'s lifetime (nullptr: bound to nothing).
     static Tween To(const Object* target, int components, Getter get, Setter set, TweenValue end,
                     float duration);
+    // Bound to a component: Kill(gameObject) kills it too.
+    static Tween To(const Component* target, int components, Getter get, Setter set, TweenValue end,
+                    float duration);
     // Oscillates around the start value by `punch` and comes back to it: `vibrato` swings, each
     // backward swing scaled by `elasticity` (0 to 1).
     static Tween Punch(const Object* target, int components, Getter get, Setter set,
@@ -150,7 +155,8 @@ public:
 
     // Steps every playing top-level tween by `dt` seconds.
     static void Update(float dt);
-    // Kills every tween bound to `target`; returns how many.
+    // Kills every tween bound to `target` (for a GameObject, also those bound to its
+    // components); returns how many.
     static int Kill(const Object& target, bool complete = false);
     static void KillAll();
     // Tweens in the pool (top-level and inside sequences).

@@ -3,6 +3,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/EventSystem.h"
@@ -35,14 +36,39 @@ struct TreeState {
     Rect clip;
 };
 
-// Applies the object's own canvas group and mask to the inherited state.
-TreeState Enter(const GameObject& go, TreeState s) {
+// The interface components of one object, gathered in one pass over its components.
+struct ObjectParts {
+    RectTransform* rect = nullptr;
+    Graphic* graphics[8] = {};
+    int graphicCount = 0;
+};
+
+// Gathers the object's parts and applies its own canvas group and mask to the inherited state.
+TreeState Enter(const GameObject& go, TreeState s, ObjectParts& parts) {
+    bool masked = false;
     for (int i = 0; i < go.componentCount(); ++i) {
         Component& c = go.GetComponentAt(i);
-        if (!c.enabled() || c.IsDestroying()) {
+        if (c.IsDestroying()) {
             continue;
         }
-        if (auto* g = dynamic_cast<CanvasGroup*>(&c)) {
+        auto* ui = dynamic_cast<UiBehaviour*>(&c);
+        if (ui == nullptr) {
+            if (parts.rect == nullptr) {
+                parts.rect = dynamic_cast<RectTransform*>(&c);
+            }
+            continue;
+        }
+        if (!c.enabled()) {
+            continue;
+        }
+        switch (ui->uiKind()) {
+        case UiBehaviour::Kind::Graphic:
+            if (parts.graphicCount < 8) {
+                parts.graphics[parts.graphicCount++] = static_cast<Graphic*>(ui);
+            }
+            break;
+        case UiBehaviour::Kind::Group: {
+            const auto* g = static_cast<CanvasGroup*>(ui);
             if (g->ignoreParentGroups) {
                 s.alpha = g->alpha;
                 s.blocks = g->blocksRaycasts;
@@ -50,13 +76,17 @@ TreeState Enter(const GameObject& go, TreeState s) {
                 s.alpha *= g->alpha;
                 s.blocks = s.blocks && g->blocksRaycasts;
             }
-        } else if (dynamic_cast<RectMask2D*>(&c) != nullptr) {
-            if (auto* rt = go.GetComponent<RectTransform>()) {
-                const Rect r = rt->WorldRect();
-                s.clip = s.clipped ? Intersect(s.clip, r) : r;
-                s.clipped = true;
-            }
+            break;
         }
+        case UiBehaviour::Kind::Mask:
+            masked = true;
+            break;
+        }
+    }
+    if (masked && parts.rect != nullptr) {
+        const Rect r = parts.rect->WorldRect();
+        s.clip = s.clipped ? Intersect(s.clip, r) : r;
+        s.clipped = true;
     }
     return s;
 }
@@ -65,27 +95,21 @@ void DrawTree(GameObject& go, TreeState s, DrawList& list) {
     if (!go.activeInHierarchy()) {
         return;
     }
-    s = Enter(go, s);
-    if (s.alpha > 0.0f) {
+    ObjectParts parts;
+    s = Enter(go, s, parts);
+    // Top-down, so each rectangle's parent is already in place.
+    if (parts.rect != nullptr) {
+        parts.rect->ReconcileSelf();
+    }
+    if (s.alpha > 0.0f && parts.graphicCount > 0) {
         UiMesh mesh;
-        bool haveMatrix = false;
-        for (int i = 0; i < go.componentCount(); ++i) {
-            auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
-            if (g == nullptr || !g->enabled() || g->IsDestroying()) {
-                continue;
-            }
-            if (!haveMatrix) {
-                if (auto* rt = go.GetComponent<RectTransform>()) {
-                    rt->Reconcile();
-                }
-                mesh.list = &list;
-                mesh.localToWorld = go.transform().localToWorldMatrix();
-                mesh.alpha = s.alpha;
-                mesh.clipped = s.clipped;
-                mesh.clip = s.clip;
-                haveMatrix = true;
-            }
-            g->Populate(mesh);
+        mesh.list = &list;
+        mesh.localToWorld = go.transform().localToWorldMatrix();
+        mesh.alpha = s.alpha;
+        mesh.clipped = s.clipped;
+        mesh.clip = s.clip;
+        for (int i = 0; i < parts.graphicCount; ++i) {
+            parts.graphics[i]->Populate(mesh);
         }
     }
     Transform& t = go.transform();
@@ -109,7 +133,8 @@ UiHit HitTree(GameObject& go, TreeState s, Vec2 screen, Vec2 world, const Camera
     if (!go.activeInHierarchy()) {
         return {};
     }
-    s = Enter(go, s);
+    ObjectParts parts;
+    s = Enter(go, s, parts);
     if (s.clipped && !s.clip.Contains(world)) {
         // Nothing under a mask reaches outside it.
         return {};
@@ -123,9 +148,9 @@ UiHit HitTree(GameObject& go, TreeState s, Vec2 screen, Vec2 world, const Camera
     if (!s.blocks) {
         return {};
     }
-    for (int i = go.componentCount() - 1; i >= 0; --i) {
-        auto* g = dynamic_cast<Graphic*>(&go.GetComponentAt(i));
-        if (g == nullptr || !g->enabled() || g->IsDestroying() || !g->raycastTarget) {
+    for (int i = parts.graphicCount - 1; i >= 0; --i) {
+        Graphic* g = parts.graphics[i];
+        if (!g->raycastTarget) {
             continue;
         }
         g->rectTransform().Reconcile();
@@ -210,6 +235,19 @@ const std::vector<Canvas*>& Canvas::All() {
 
 void Canvas::Draw(DrawList& list) {
     if (!isRootCanvas()) {
+        return;
+    }
+    rectTransform().Reconcile();
+    // Only through the interface camera: a world camera whose culling mask forgot the
+    // interface layer would otherwise draw the canvas again at its own scale.
+    const Camera& ui = UiCamera();
+    Affine2D expected = ui.WorldToTargetMatrix();
+    if (Renderer* r = Renderer::Current(); r != nullptr && ui.targetTexture == nullptr) {
+        expected = r->CanvasToOutput() * expected;
+    }
+    const Affine2D& m = list.worldToTarget();
+    if (m.a != expected.a || m.b != expected.b || m.c != expected.c || m.d != expected.d ||
+        m.tx != expected.tx || m.ty != expected.ty) {
         return;
     }
     DrawTree(gameObject(), TreeState{}, list);

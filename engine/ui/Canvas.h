@@ -4,8 +4,8 @@
 // masks (clipping); canvases nested inside it draw as part of it.
 //
 // The interface camera is shared by every canvas: a persistent camera made with the first canvas,
-// looking only at the interface layer (kUiLayer). Cameras of the game world must leave that layer
-// out of their culling mask, or they would draw the canvas too.
+// looking only at the interface layer (kUiLayer). Cameras of the game world should leave that
+// layer out of their culling mask; a canvas ignores any camera but the interface camera.
 #pragma once
 
 #include "engine/base/Math.h"

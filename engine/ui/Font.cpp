@@ -24,6 +24,10 @@ constexpr std::array<const char*, static_cast<size_t>(FontFace::Count)> kFiles =
     "NotoSansJP-Bold.subset.otf",
 };
 
+// SDL_ttf counts initialisations and shuts down at zero. The text layer holds two of them while
+// it has faces open, so that another user's single TTF_Quit (the world-text layer calls it at
+// the end of the run whether or not it initialised the library) cannot free faces still open
+// here; extra TTF_Quit calls past zero do nothing.
 struct Library {
     std::filesystem::path dir;
     bool dirSet = false;
@@ -36,21 +40,45 @@ struct Library {
     bool dirty = false;
     int penX = kPadding, penY = kPadding, rowHeight = 0;
     uint32_t generation = 1;
+    bool ttfHeld = false;
 
     ~Library() {
-        // Only while SDL_ttf runs: its shutdown already released every face.
-        if (TTF_WasInit()) {
+        if (ttfHeld) {
             for (auto& [key, font] : fonts) {
                 if (font != nullptr) {
                     TTF_CloseFont(font);
                 }
             }
+            ReleaseTtf();
         }
         if (atlas != nullptr) {
             SDL_FreeSurface(atlas);
         }
     }
+    void ReleaseTtf() {
+        if (ttfHeld) {
+            TTF_Quit();
+            TTF_Quit();
+            ttfHeld = false;
+        }
+    }
 };
+
+bool HoldTtf(Library& l) {
+    if (l.ttfHeld) {
+        return true;
+    }
+    if (TTF_Init() != 0) {
+        return false;
+    }
+    TTF_Init();
+    l.ttfHeld = true;
+    return true;
+}
+
+void ReleaseTtfOf(Library& l) {
+    l.ReleaseTtf();
+}
 
 Library& lib() {
     static Library l;
@@ -152,7 +180,7 @@ TTF_Font* FontLibrary::Font(FontFace face, int pixelSize) {
     if (auto it = l.fonts.find(key); it != l.fonts.end()) {
         return it->second;
     }
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    if (!HoldTtf(l)) {
         Log::Error(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
         return nullptr;
     }
@@ -223,6 +251,11 @@ const GlyphInfo& FontLibrary::Glyph(FontFace face, int pixelSize, uint32_t cp) {
                         l.penX = kPadding;
                         l.penY += l.rowHeight + kPadding;
                         l.rowHeight = 0;
+                    }
+                    if (g->w + 2 * kPadding > kAtlasSize || g->h + 2 * kPadding > kAtlasSize) {
+                        // Bigger than the whole atlas: measured, never drawn.
+                        SDL_FreeSurface(g);
+                        return l.glyphs.emplace(key, info).first->second;
                     }
                     if (l.penY + g->h + kPadding > kAtlasSize) {
                         // Full: start over; texts lay out again with the new generation.
@@ -296,6 +329,7 @@ void FontLibrary::Shutdown() {
         }
     }
     l.fonts.clear();
+    ReleaseTtfOf(l);
     l.missingLogged = {};
     ClearAtlas();
     if (l.texture != nullptr && Renderer::Current() != nullptr &&

@@ -6,11 +6,14 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/Application.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 
@@ -22,13 +25,17 @@
 namespace engine {
 namespace {
 
-void CollectTexts(GameObject& go, std::vector<Text*>& out) {
+constexpr float kMinTarget = 88.0f;
+constexpr int kMinTextSize = 28;
+
+template <class T>
+void CollectComponents(GameObject& go, std::vector<T*>& out) {
     if (!go.activeInHierarchy()) {
         return;
     }
     go.GetComponents(out);
     for (int i = 0; i < go.transform().childCount(); ++i) {
-        CollectTexts(go.transform().GetChild(i).gameObject(), out);
+        CollectComponents(go.transform().GetChild(i).gameObject(), out);
     }
 }
 
@@ -66,6 +73,59 @@ std::vector<std::string> AllTemplateKeys() {
     }
     std::sort(keys.begin(), keys.end());
     return keys;
+}
+
+namespace {
+
+void CollectTypes(const nlohmann::json& node, std::vector<std::string>& out) {
+    if (!node.is_object()) {
+        return;
+    }
+    if (node.contains("components") && node["components"].is_array()) {
+        for (const auto& c : node["components"]) {
+            if (c.is_object() && c.contains("type") && c["type"].is_string()) {
+                const std::string t = c["type"].get<std::string>();
+                if (std::find(out.begin(), out.end(), t) == out.end()) {
+                    out.push_back(t);
+                }
+            }
+        }
+    }
+    if (node.contains("children") && node["children"].is_array()) {
+        for (const auto& k : node["children"]) {
+            CollectTypes(k, out);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> TemplateTypes(std::string_view key) {
+    std::vector<std::string> types;
+    if (auto t = Templates::Load(key)) {
+        CollectTypes(t->document(), types);
+    }
+    return types;
+}
+
+std::vector<std::string> CheckTemplates(const std::vector<std::string>& keys) {
+    std::vector<std::string> problems;
+    for (const std::string& key : keys) {
+        auto t = Templates::Load(key);
+        if (!t) {
+            problems.push_back(key + ": cannot be loaded");
+            continue;
+        }
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        const Template::Result r = t->Instantiate(&canvas);
+        for (const std::string& e : r.errors) {
+            problems.push_back(e);
+        }
+        Destroy(canvas);
+        SceneManager::EndFrame();
+    }
+    return problems;
 }
 
 GalleryResult RenderGallery(const GalleryOptions& options) {
@@ -133,11 +193,28 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
                 app.Frame();
             }
             std::vector<Text*> texts;
-            CollectTexts(*built.root, texts);
+            CollectComponents(*built.root, texts);
             for (Text* t : texts) {
                 if (t->IsOverflowing()) {
                     result.overflows.push_back(language + " " + t->gameObject().Path() + ": " +
                                                t->text());
+                }
+                if (!t->text().empty() && t->resolvedSize() < kMinTextSize) {
+                    result.hints.push_back(language + " " + t->gameObject().Path() +
+                                           ": text size " + std::to_string(t->resolvedSize()));
+                }
+            }
+            std::vector<Selectable*> controls;
+            CollectComponents(*built.root, controls);
+            for (Selectable* c : controls) {
+                const Rect r = c->gameObject().GetComponent<RectTransform>()
+                                   ? c->gameObject().GetComponent<RectTransform>()->WorldRect()
+                                   : Rect{};
+                if (r.width < kMinTarget - 0.5f || r.height < kMinTarget - 0.5f) {
+                    result.hints.push_back(language + " " + c->gameObject().Path() +
+                                           ": tap target " +
+                                           std::to_string(static_cast<int>(r.width)) + " x " +
+                                           std::to_string(static_cast<int>(r.height)));
                 }
             }
             app.renderer().BeginFrame(appOptions.canvasColor);
@@ -169,10 +246,13 @@ int RunGallery(int argc, char** argv) {
             }
         } else if (a == "--out" && i + 1 < argc) {
             options.outDir = argv[++i];
+        } else if (a == "--assets" && i + 1 < argc) {
+            Paths::SetAssetsDir(argv[++i]);
         } else if (a == "--terms" && i + 1 < argc) {
             options.termFiles.emplace_back(argv[++i]);
         } else if (a == "--help") {
-            std::printf("usage: game gallery [--lang NAME|all] [--out DIR] [--terms FILE]... "
+            std::printf("usage: game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms "
+                        "FILE]... "
                         "[TEMPLATE_KEY...]\n");
             return 0;
         } else if (!a.empty() && a[0] == '-') {
@@ -188,6 +268,9 @@ int RunGallery(int argc, char** argv) {
     }
     for (const auto& o : r.overflows) {
         std::printf("overflow: %s\n", o.c_str());
+    }
+    for (const auto& h : r.hints) {
+        std::printf("hint: %s\n", h.c_str());
     }
     for (const auto& e : r.errors) {
         std::fprintf(stderr, "gallery: %s\n", e.c_str());

@@ -1,15 +1,17 @@
 // The gallery: renders templates in every language to PNG files and reports the texts that do
 // not fit their rectangles. Runs headless through the application loop.
 //
-//   game gallery [--lang NAME|all] [--out DIR] [--terms FILE]... [TEMPLATE_KEY...]
+//   game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms FILE]... [TEMPLATE_KEY...]
 //
 // Without keys it renders every template under assets/ui/ and assets/layouts/. Images are
 // written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a text
-// overflows, 1 on errors.
+// overflows, 1 on errors. Controls smaller than a finger (88 x 88 canvas units) and texts under
+// 28 units are listed as hints.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -27,10 +29,21 @@ struct GalleryResult {
     // "<language> <object path>: <text>" per text that overflows.
     std::vector<std::string> overflows;
     std::vector<std::string> errors;
+    // Readability hints (not failures): "<language> <path>: <what>" for a control whose
+    // rectangle is under 88 x 88 canvas units and a text drawn under 28 units.
+    std::vector<std::string> hints;
 };
 
 // Every template file under the assets folder's ui/ and layouts/, as keys the resolver takes.
 std::vector<std::string> AllTemplateKeys();
+
+// Instantiates each template under a canvas and returns every problem (unknown types or fields,
+// bindings that resolve to nothing). Component types the templates name must be registered
+// first (RegisterUiTemplates for the interface's, the game's own for its windows). Needs a
+// renderer for the art (a headless one serves).
+std::vector<std::string> CheckTemplates(const std::vector<std::string>& keys);
+// The component type names a template uses ("type" members), in first-use order.
+std::vector<std::string> TemplateTypes(std::string_view key);
 
 // Needs no running application: makes its own headless one.
 GalleryResult RenderGallery(const GalleryOptions& options);

@@ -47,10 +47,14 @@ void UiMesh::Quad(SDL_Texture* texture, Rect local, Vec2 uv0, Vec2 uv1, Color co
 }
 
 RectTransform& Graphic::rectTransform() const {
+    if (RectTransform* cached = rect_.Get()) {
+        return *cached;
+    }
     auto* rt = gameObject().GetComponent<RectTransform>();
     if (rt == nullptr) {
         rt = &gameObject().AddComponent<RectTransform>();
     }
+    rect_ = Handle<RectTransform>(rt);
     return *rt;
 }
 

@@ -5,6 +5,9 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+#include <cstdint>
 
 struct SDL_Texture;
 
@@ -36,7 +39,23 @@ public:
     virtual bool IsRaycastLocationValid(Vec2 screenPoint, const Camera* eventCamera) = 0;
 };
 
-class Graphic : public Component {
+// The base of the components the canvas looks at when it walks its tree (graphics, canvas
+// groups, masks): one type check per component tells them apart, which keeps the per-frame walk
+// cheap.
+class UiBehaviour : public Component {
+public:
+    enum class Kind : uint8_t { Graphic, Group, Mask };
+    Kind uiKind() const { return kind_; }
+
+protected:
+    explicit UiBehaviour(Kind kind) : kind_(kind) {}
+    UiBehaviour(const UiBehaviour&) = default;
+
+private:
+    Kind kind_;
+};
+
+class Graphic : public UiBehaviour {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
@@ -51,15 +70,22 @@ public:
     virtual bool HitLocal(Vec2 local) const;
 
 protected:
-    Graphic() = default;
-    Graphic(const Graphic& other) = default;
+    Graphic() : UiBehaviour(Kind::Graphic) {}
     void Awake() override;
+
+    // Copies look the rectangle up again on their own object.
+    Graphic(const Graphic& other)
+        : UiBehaviour(other), color(other.color), raycastTarget(other.raycastTarget),
+          tint(other.tint) {}
 
     Color FinalColor(float alpha) const {
         Color c = color * tint;
         c.a *= alpha;
         return c;
     }
+
+private:
+    mutable Handle<RectTransform> rect_; // found on first use
 };
 
 } // namespace engine

@@ -49,8 +49,10 @@ public:
 
 // Multiplies the alpha of everything under it; can make its tree non-interactable and let
 // pointers through.
-class CanvasGroup : public Component {
+class CanvasGroup : public UiBehaviour {
 public:
+    CanvasGroup() : UiBehaviour(Kind::Group) {}
+
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -58,6 +60,9 @@ public:
 };
 
 // Clips everything under it to its rectangle, for drawing and pointer hits (scroll views).
-class RectMask2D : public Component {};
+class RectMask2D : public UiBehaviour {
+public:
+    RectMask2D() : UiBehaviour(Kind::Mask) {}
+};
 
 } // namespace engine

@@ -10,8 +10,20 @@
 namespace engine {
 
 RectTransform* RectTransform::parentRect() const {
-    Transform* parent = transform().parent();
-    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    const Transform* parent = transform().parent();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    if (parent == parentSeen_) {
+        // Only a found one is kept: a parent may gain its rect transform later.
+        if (RectTransform* cached = parentRect_.Get()) {
+            return cached;
+        }
+    }
+    RectTransform* found = parent->gameObject().GetComponent<RectTransform>();
+    parentSeen_ = parent;
+    parentRect_ = Handle<RectTransform>(found);
+    return found;
 }
 
 Vec2 RectTransform::size() const {
@@ -55,6 +67,10 @@ void RectTransform::Reconcile() const {
     if (const RectTransform* parent = parentRect()) {
         parent->Reconcile();
     }
+    ReconcileSelf();
+}
+
+void RectTransform::ReconcileSelf() const {
     const Vec2 ref = AnchorReference();
     Transform& t = transform();
     Vec3 lp = t.localPosition();

@@ -10,6 +10,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -44,12 +45,18 @@ public:
     // Brings the local position in line with the anchors after the parent changed size, or
     // takes the anchored position over from a transform that was moved directly.
     void Reconcile() const;
+    // The same for this rectangle alone, for passes that walk the tree from the top (its
+    // parent is already reconciled).
+    void ReconcileSelf() const;
 
 private:
     Vec2 AnchorReference() const;
 
     mutable Vec2 anchored_{};
     mutable Vec2 placedLocal_{};
+    // The parent's rect transform, looked up again when the parent changes.
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Handle<RectTransform> parentRect_;
 };
 
 // Conversions between screen points (camera target pixels), world points and rectangle-local

@@ -173,6 +173,63 @@ public:
     int64_t twoSecDeadSonCount = 0;
     int64_t outlineReward = 0;
 
+    // ---- Progression: roles, achievements, bosses, houses, flashes, packs, rewarded actions ----
+    // Roles (GameMgrRoles.cpp). Role ids run 101 to 111; a role's record is girls[id % 100 - 1].
+    // The record of a role id; null outside 101 to 111 or when the archive lacks it.
+    girl* GetGirl(int32_t roleId) const;
+    // Son cost of the role's next tease (0 for role 111 and for a role without configuration).
+    int64_t ConsumeSon(int32_t roleId) const;
+    int32_t GetGirlCount(int32_t roleId) const;
+    void UnlockSexModel(int32_t roleId);
+    bool CheckIsDoubleModel(int32_t roleId) const;
+    bool CheckCanDoubleModel(int32_t roleId) const;
+    // One unlock step of the double model by `type` (1 ads, 2 coins, 3 purchase).
+    void UnlockDoubleModel(int32_t roleId, int32_t type);
+    void OpenRedDot(int32_t index);
+    void RefreshFigure(int32_t roleId);
+    void SonTips(int32_t roleId);
+    void FirGureActions(int32_t roleId);
+    void particlTransform(float x, float y, float z);
+    void Speed();
+    void OnRedDot();
+    void OnCloseRedDot();
+    void TipRefreshFigure(int32_t index);
+
+    // Achievements (GameMgrAchieve.cpp). Reached stages not yet received.
+    int32_t achieveRedCount() const { return _achieveRedCount; }
+    // Below 0: an error log and no change; otherwise stored and announced.
+    void SetAchieveRedCount(int32_t value);
+    void ReceiveAchieve(int32_t id, int32_t index, bool isAd);
+
+    // Bosses and stun charges (GameMgrBoss.cpp).
+    void CreateBoss();
+    int64_t BossAttackSon(Boss& boss);
+    void AttackBoss(BossAttackType attWay, Boss& boss);
+    int32_t GetMinHpBoss() const;
+    void UseFlashKillBoss();
+    void CreateBossReward(engine::Vec3 pos);
+    void AddFlashCount(int32_t count, const std::function<void()>& callBack);
+
+    // House taps (GameMgrHouse.cpp).
+    void ClickHouse();
+    void CheckTenSecTapMaxTimes();
+    // Drops the stamps more than 10 s old, appends now (Unix seconds), returns the count.
+    static int32_t TapGetMaxTimes(std::vector<int64_t>& times);
+    void SwichRoomId(int32_t id);
+    void RewardTipImageAppear(engine::Vec3 position, const engine::Texture* rewardImage);
+
+    // Paid packs (GameMgrPacks.cpp).
+    void BuyGift(const std::string& productId);
+    bool BuyDoubleSonCount(int64_t count);
+
+    // Offline reward and share reward (GameMgrRewards.cpp).
+    bool CheckOutlineReward();
+    void ReceiveOutlineReward(bool isDouble);
+    void ShareFaceBook();
+    // Stamps lastQuitTime with the current time, never moving it back (see the offline reward).
+    void StampQuitTime();
+    // ---- end of progression ----
+
 private:
     GameMgr();
 

@@ -96,7 +96,7 @@ void ProductionClock::OnSaveGame() {
             skill->SaveData();
         }
     }
-    mgr.playerVo()->lastQuitTime = Utils::GetCurrentTimepByDateTime(engine::WallClock::UtcNow());
+    mgr.StampQuitTime(); // never moves the stamp back (see the offline reward)
     if (saveGame) {
         saveGame();
     }

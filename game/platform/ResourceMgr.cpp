@@ -1,7 +1,7 @@
 // The resource cache.
 #include "game/platform/ResourceMgr.h"
 
-#include "engine/assets/TextAsset.h"
+#include "engine/scene/Template.h"
 
 namespace {
 
@@ -10,7 +10,26 @@ std::unique_ptr<ResourceMgr>& Slot() {
     return slot;
 }
 
+// The inactive, persistent parent of the objects built from bundles.
+engine::GameObject& BundleObjects() {
+    static engine::Handle<engine::GameObject> holder;
+    if (!holder) {
+        engine::GameObject& o = engine::GameObject::Create("BundleAssets");
+        o.SetActive(false);
+        engine::DontDestroyOnLoad(o);
+        holder = engine::Handle<engine::GameObject>(&o);
+    }
+    return *holder.Get();
+}
+
 } // namespace
+
+ResourceMgr::ResourceMgr() {
+    bundleObjectLoader = [](const engine::AssetFile& file) -> engine::GameObject* {
+        auto t = engine::AssetLoaders::Load<engine::Template>(file);
+        return t ? t->Instantiate(&BundleObjects()).root : nullptr;
+    };
+}
 
 ResourceMgr& ResourceMgr::instance() {
     if (!Slot()) {
@@ -58,14 +77,4 @@ std::optional<std::string> ResourceMgr::GetResourcePath(const void* resource) co
         }
     }
     return std::nullopt;
-}
-
-ConfigTextSource ResourceMgr::ConfigSource() {
-    return [](std::string_view key) -> std::optional<std::string> {
-        auto text = instance().LoadResourceFromAddressables<engine::TextAsset>(key);
-        if (!text) {
-            return std::nullopt;
-        }
-        return text->text();
-    };
 }

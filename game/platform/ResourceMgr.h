@@ -10,7 +10,6 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/ConfigSource.h"
 
 #include <functional>
 #include <map>
@@ -32,11 +31,13 @@ public:
     };
 
     // Builds the scene-object asset of a bundle entry and returns its root, which the asset's
-    // owner keeps (a template module registers this); nullptr when it cannot.
+    // owner keeps; nullptr when it cannot. By default a "template" entry is built once, inactive,
+    // under a hidden object that survives scene loads: like an asset, it is copied with
+    // Instantiate, not used in place.
     using BundleObjectLoader = std::function<engine::GameObject*(const engine::AssetFile&)>;
 
     static ResourceMgr& instance();
-    // A fresh manager (tests): both caches empty, no bundle loader.
+    // A fresh manager (tests): both caches empty, the default bundle loader.
     static void ResetInstance();
 
     std::map<std::string, CachedObject, std::less<>> resourceCache;
@@ -124,12 +125,8 @@ public:
     // The key under which `resource` is cached, by a linear search; nothing when it is not.
     std::optional<std::string> GetResourcePath(const void* resource) const;
 
-    // The configuration documents as text assets through this cache (so downloaded content is
-    // honoured): GameConfig::LoadConfig(ResourceMgr::ConfigSource()).
-    static ConfigTextSource ConfigSource();
-
 private:
-    ResourceMgr() = default;
+    ResourceMgr();
 
     // The cached object for `key` if it is a live T; a dead or differently typed entry is dropped.
     template <class T>

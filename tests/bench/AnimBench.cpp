@@ -66,9 +66,12 @@ struct Town {
 
     Town() {
         auto son = AnimatorController::LoadFile(Paths::AssetsDir() / "anim/follower/son.json");
-        auto boss = AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss.json");
+        const AnimatorControllerLoad kinds[] = {
+            AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss1.json"),
+            AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss2.json"),
+            AnimatorController::LoadFile(Paths::AssetsDir() / "anim/boss/boss3.json")};
         auto role = SkeletonData::LoadFile(Paths::AssetsDir() / "anim/role/demo_role.json");
-        if (!son || !boss || !role) {
+        if (!son || !kinds[0] || !kinds[1] || !kinds[2] || !role) {
             std::abort();
         }
         GameObject::Create("Camera").AddComponent<Camera>();
@@ -85,7 +88,7 @@ struct Town {
             o.transform().SetLocalPosition({-2.0f + 2.0f * static_cast<float>(i), -4, 0});
             o.AddComponent<SpriteRenderer>();
             auto& a = o.AddComponent<Animator>();
-            a.SetController(boss.controller);
+            a.SetController(kinds[i].controller);
             a.OnStateExit("Dead", [](Animator& b, std::string_view) { b.Play("Idle"); });
             bosses.push_back(&a);
         }
@@ -144,6 +147,12 @@ void BM_AnimTownFrame(benchmark::State& state) {
         town.Step();
     }
     Report(state, g_allocations.load() - before);
+    // A check that the machines run: about half the followers walk at any time.
+    int walking = 0;
+    for (Animator* a : town.followers) {
+        walking += a->IsInState("Walk") ? 1 : 0;
+    }
+    state.counters["walking"] = walking;
     SceneManager::Shutdown();
     AnimSprites::Clear();
 }

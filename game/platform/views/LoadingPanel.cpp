@@ -53,7 +53,7 @@ void LoadingPanel::OnUpdateComplete() {
 }
 
 bool LoadingPanel::LoadConfig() {
-    const ConfigTextSource source = configSource ? configSource : ResourceMgr::ConfigSource();
+    const ConfigTextSource source = configSource ? configSource : ResourceConfigSource();
     if (ConfigLoadResult r = GameConfig::LoadConfig(source); !r) {
         ShowError("ConfigErrorTitle", r.error);
         return false;

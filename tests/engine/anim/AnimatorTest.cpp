@@ -222,8 +222,46 @@ TEST_F(AnimatorFixture, HooksThatPingPongAreCutOff) {
     EXPECT_FALSE(logs.empty()) << "the endless switching is reported";
 }
 
-TEST_F(AnimatorFixture, HookForAnUnknownStateIsRefused) {
-    EXPECT_EQ(animator->OnStateExit("Nope", [](Animator&, std::string_view) {}), 0u);
+TEST_F(AnimatorFixture, HooksFollowTheStateNameAcrossControllers) {
+    // Another animation set with "Dead" at a different place, as boss kinds have.
+    auto other = AnimatorController::Parse(R"({
+      "clips": { "c": { "length": 0.2 } },
+      "states": [ { "name": "Rest" }, { "name": "Dead", "clip": "c" }, { "name": "Spin" } ],
+      "transitions": [ { "from": "Dead", "to": "Rest", "exitTime": 1 } ] })",
+                                           "other.json");
+    ASSERT_TRUE(other) << other.error;
+    int deadExits = 0, spinEnters = 0;
+    animator->OnStateExit("Dead", [&](Animator&, std::string_view) { ++deadExits; });
+    EXPECT_NE(animator->OnStateEnter("Spin", [&](Animator&, std::string_view) { ++spinEnters; }),
+              0u);
+    EXPECT_EQ(logs.size(), 1u) << "the test machine has no \"Spin\": logged, kept";
+
+    animator->SetController(other.controller);
+    animator->Play("Dead");
+    Run(3);
+    EXPECT_TRUE(animator->IsInState("Rest"));
+    EXPECT_EQ(deadExits, 1);
+    animator->Play("Spin");
+    EXPECT_EQ(spinEnters, 1);
+}
+
+TEST_F(AnimatorFixture, HookMaySwapTheController) {
+    auto other = AnimatorController::Parse(
+        R"({"states": [ { "name": "Rest" }, { "name": "Spin" }, { "name": "Dead" } ]})",
+        "other.json");
+    ASSERT_TRUE(other) << other.error;
+    int deadEnters = 0;
+    animator->OnStateEnter("Dead", [&](Animator&, std::string_view) { ++deadEnters; });
+    animator->OnStateExit("Attack", [&](Animator& a, std::string_view) {
+        a.SetController(other.controller); // a new animation set, then a state of it
+        a.Play("Spin");
+    });
+    animator->Play("Attack");
+    animator->Play("Dead"); // leaves Attack: the hook swaps sets before Dead is entered
+    EXPECT_TRUE(animator->IsInState("Spin"));
+    EXPECT_EQ(deadEnters, 0) << "the old set's Dead was never entered";
+    Run(2);
+    EXPECT_TRUE(animator->IsInState("Spin"));
 }
 
 TEST_F(AnimatorFixture, DisablingForgetsStateAndParametersWithoutHooks) {

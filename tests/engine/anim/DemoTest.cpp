@@ -133,6 +133,7 @@ TEST_F(DemoTest, RendersMovingFiguresAndSwitchesStates) {
     // "Gone" is never seen at a frame's end: the exit hook of "Dead" plays "Idle" at once.
     EXPECT_EQ(bossStates, (std::set<std::string>{"Idle", "Attack", "Dead"}));
     EXPECT_EQ(driver->bossRevivals, 1) << "the boss dies at 5.3 s and leaves Dead 1.2 s later";
+    EXPECT_EQ(boss->controller(), driver->bossKinds[1].get()) << "and comes back as kind 2";
     EXPECT_TRUE(sonStates.count("Walk") && sonStates.count("Idle"));
     EXPECT_EQ(fingerStates, (std::set<std::string>{"Idle", "Down", "Up"}));
     EXPECT_TRUE(roleTapSeen);

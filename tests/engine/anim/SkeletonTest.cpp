@@ -263,3 +263,24 @@ TEST_F(SkeletonFixture, ComponentAdvancesInTheFrameAndCopiesStartClean) {
     ASSERT_TRUE(c->hasData());
     EXPECT_EQ(c->state().CurrentAnimation(0), "");
 }
+
+TEST_F(SkeletonFixture, CallbackMayChangeOrRemoveTheFiguresData) {
+    GameObject& o = GameObject::Create("Figure");
+    auto& figure = o.AddComponent<SkeletonAnimation>();
+    figure.SetData(data);
+    figure.SetAnimation(0, "tap", false, [&] { figure.SetData(nullptr); });
+    figure.Advance(1.0f);
+    EXPECT_FALSE(figure.hasData());
+
+    figure.SetData(data);
+    auto other = SkeletonData::Parse(R"({"bones": [{"name": "solo"}], "animations": {"a": {}}})",
+                                     "other.json");
+    ASSERT_TRUE(other) << other.error;
+    figure.SetAnimation(0, "wave", true, [&] {
+        figure.SetData(other.data);
+        figure.SetAnimation(0, "a", true); // still the old data here: "a" is unknown to it
+    });
+    figure.Advance(1.5f);
+    ASSERT_TRUE(figure.hasData());
+    EXPECT_EQ(figure.skeleton().boneCount(), 1);
+}

@@ -89,8 +89,8 @@ TEST(JavaValue, KindsAndReadsOfTheWrongKind) {
 }
 
 TEST_F(BridgeTest, StaticCallsAndFieldsByName) {
-    DesktopCallLog log;
-    auto cls = std::make_shared<DesktopClass>("test.Math", &log);
+    auto log = std::make_shared<DesktopCallLog>();
+    auto cls = std::make_shared<DesktopClass>("test.Math", log);
     cls->members().Define("add", {K::Int, K::Int},
                           [](const JavaArgs& a) { return JavaValue(a[0].AsInt() + a[1].AsInt()); });
     cls->members().Define("add", {K::String, K::String}, [](const JavaArgs& a) {
@@ -104,7 +104,7 @@ TEST_F(BridgeTest, StaticCallsAndFieldsByName) {
     EXPECT_EQ(math.CallStatic("add", {int32_t{2}, int32_t{3}}).AsInt(), 5);
     EXPECT_EQ(math.CallStatic("add", {"a", "b"}).AsString(), "ab"); // overload by signature
     EXPECT_EQ(math.GetStatic("VERSION").AsString(), "1.2");
-    EXPECT_EQ(log.Count("test.Math", "add"), 2u);
+    EXPECT_EQ(log->Count("test.Math", "add"), 2u);
 
     LogCapture capture;
     EXPECT_TRUE(math.CallStatic("add", {int64_t{2}, int32_t{3}}).IsNull()); // long is not int

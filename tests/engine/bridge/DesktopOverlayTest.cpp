@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace engine;
 using Button = DesktopOverlay::Button;
@@ -121,7 +122,8 @@ TEST(DesktopOverlay, DrawsTheAdAndTheSheets) {
 }
 
 TEST(DesktopOverlay, TheAdLibraryReportsWhatThePlayerDidInTheOverlay) {
-    const auto dir = std::filesystem::temp_directory_path() / "bridge_overlay_data";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("bridge_overlay_" + std::to_string(getpid()));
     Paths::SetDataDir(dir);
     Log::SetSink([](LogLevel, std::string_view) {});
     auto overlay = std::make_shared<DesktopOverlay>();

@@ -1,6 +1,8 @@
 // The localization service: language by name, fallbacks, named parameters and revisions.
 #include "engine/i18n/Localization.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -65,6 +67,25 @@ TEST_F(LocalizationTest, NamedParametersAndRevisions) {
         Localization::ApplyParameters(c.text, out);
         EXPECT_EQ(out, c.expected) << c.text;
     }
+}
+
+TEST_F(LocalizationTest, SeveralTablesLoadAsOne) {
+    const auto dir = std::filesystem::temp_directory_path() / "localization_tables";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, std::string_view text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    };
+    const auto a = write("a.csv", "\xEF\xBB\xBFKey,English,Chinese\r\nhello,Hello,你好\r\n");
+    const auto b = write("b.csv", "Key,English,Chinese\nbye,Bye,再见");
+    const auto other = write("c.csv", "Key,English\nx,y\n");
+    ASSERT_TRUE(Localization::LoadTables({a, b}));
+    EXPECT_EQ(Localization::Table().TermCount(), 2u);
+    EXPECT_EQ(Localization::Translate("bye"), "Bye");
+    EXPECT_FALSE(Localization::LoadTables({a, other})) << "columns must match";
+    EXPECT_FALSE(Localization::LoadTables({dir / "missing.csv"}));
+    EXPECT_EQ(Localization::Table().TermCount(), 2u) << "a failed load keeps the table";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LocalizationTest, ShippedTableHasEveryLanguage) {

@@ -190,6 +190,11 @@ TEST_F(TweenTest, TargetDestroyedMidFlightKillsTheTweenWithoutCallbacks) {
                   .OnKill([&] { ++calls; });
     Tween s = Tweens::Sequence();
     s.Append(Tweens::Scale(go->transform(), 3.0f, 1.0f)).SetTarget(go);
+    // Unbound: adopts its first tween's target, so its callbacks die with that object too.
+    Tween adopted = Tweens::Sequence();
+    adopted.Append(Tweens::LocalMoveY(go->transform(), 1.0f, 0.5f))
+        .AppendCallback([&] { ++calls; })
+        .AppendInterval(1.0f);
     Step(2);
     EXPECT_EQ(calls, 2);
     Destroy(*go);
@@ -198,6 +203,7 @@ TEST_F(TweenTest, TargetDestroyedMidFlightKillsTheTweenWithoutCallbacks) {
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(adopted.IsActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
     t.Kill(true); // safe on a stale handle
 }

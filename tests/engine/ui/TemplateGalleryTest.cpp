@@ -1,8 +1,10 @@
 // Templates: every template under assets/ builds with all its bindings resolved; the sample
 // dialog renders in every language with nothing overflowing.
+#include "engine/assets/Assets.h"
 #include "engine/base/Paths.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -37,17 +40,26 @@ TEST_F(TemplateTest, EveryTemplateUnderAssetsBuildsAndEveryBindingResolves) {
     ASSERT_NE(renderer, nullptr);
     const std::vector<std::string> keys = AllTemplateKeys();
     ASSERT_FALSE(keys.empty());
+    // Templates that use the game's own component types (its windows) are checked by the game's
+    // tests, which register those types; here every template made of engine types is.
+    std::vector<std::string> engineOnly;
     for (const std::string& key : keys) {
-        SCOPED_TRACE(key);
-        auto t = Templates::Load(key);
-        ASSERT_NE(t, nullptr);
-        GameObject& canvas = GameObject::Create("Canvas");
-        canvas.AddComponent<Canvas>();
-        const Template::Result r = t->Instantiate(&canvas);
-        ASSERT_NE(r.root, nullptr);
-        EXPECT_TRUE(r.errors.empty()) << r.errors.front();
-        SceneManager::Shutdown();
+        bool known = true;
+        for (const std::string& type : TemplateTypes(key)) {
+            known = known && ComponentRegistry::IsRegistered(type);
+        }
+        if (known) {
+            engineOnly.push_back(key);
+        } else {
+            EXPECT_FALSE(key.starts_with("ui/"))
+                << key << ": the toolkit's own templates use engine types only";
+        }
     }
+    EXPECT_NE(std::find(engineOnly.begin(), engineOnly.end(), "ui/SampleDialog.json"),
+              engineOnly.end());
+    const std::vector<std::string> problems = CheckTemplates(engineOnly);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(CheckTemplates({"ui/NoSuchTemplate.json"}).size(), 1u);
     ClearUiSpriteCache();
 }
 
@@ -132,6 +144,43 @@ TEST_F(TemplateTest, KeysResolveInsideTheAssetsFolderOnly) {
     Templates::SetResolver(nullptr);
 }
 
+TEST_F(TemplateTest, InstantiateWithFindsTheWindowClassOrCleansUp) {
+    EXPECT_EQ(Templates::WindowKey("MainPanel"), "Assets/Res/Windows/MainPanel.prefab");
+    auto* scroll = Templates::InstantiateWith<ScrollRect>("ui/SampleDialog.json");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->gameObject().name(), "List");
+    EXPECT_EQ(Templates::InstantiateWith<Canvas>("ui/SampleDialog.json"), nullptr);
+    EXPECT_EQ(Templates::InstantiateWith<Canvas>("Assets/Res/Windows/NoSuchWindow.prefab"),
+              nullptr);
+    SceneManager::EndFrame();
+    EXPECT_EQ(SceneManager::ActiveScene().rootCount(), 1) << "the tree without one was destroyed";
+    ClearUiSpriteCache();
+}
+
+TEST_F(TemplateTest, TheAssetCatalogCanResolveKeys) {
+    auto catalog = AssetCatalog::Parse(R"({"addresses": [
+        {"key": "Assets/Res/Windows/Sample.prefab", "file": "ui/SampleDialog.json",
+         "type": "template"}]})");
+    ASSERT_TRUE(catalog.has_value());
+    Assets::SetCatalog(std::move(*catalog));
+    UseAssetCatalogForTemplates();
+    EXPECT_NE(Templates::Load("Assets/Res/Windows/Sample.prefab"), nullptr);
+    EXPECT_NE(Templates::Load("ui/SampleDialog.json"), nullptr)
+        << "the default resolver still serves";
+    Templates::SetResolver(nullptr);
+    Assets::Reload();
+}
+
+TEST(GalleryTest, CommandLine) {
+    char name[] = "gallery";
+    char help[] = "--help";
+    char bogus[] = "--bogus";
+    char* helpArgs[] = {name, help};
+    char* bogusArgs[] = {name, bogus};
+    EXPECT_EQ(RunGallery(2, helpArgs), 0);
+    EXPECT_EQ(RunGallery(2, bogusArgs), 1);
+}
+
 TEST(GalleryTest, SampleDialogRendersInEveryLanguageWithNothingOverflowing) {
     Paths::SetAssetsDir(GAME_ASSETS_DIR);
     const auto out = std::filesystem::temp_directory_path() / "ui_gallery_test";
@@ -142,6 +191,7 @@ TEST(GalleryTest, SampleDialogRendersInEveryLanguageWithNothingOverflowing) {
     const GalleryResult r = RenderGallery(options);
     EXPECT_TRUE(r.errors.empty()) << r.errors.front();
     EXPECT_TRUE(r.overflows.empty()) << r.overflows.front();
+    EXPECT_TRUE(r.hints.empty()) << r.hints.front();
     EXPECT_EQ(r.images.size(), 6u);
     for (const auto& image : r.images) {
         EXPECT_GT(std::filesystem::file_size(image), 10000u) << image;

@@ -155,6 +155,27 @@ TEST_F(TextTest, LaysOutAgainOnlyWhenSomethingChanged) {
     EXPECT_EQ(t.layoutCount(), n + 4) << "a new language may pick other faces";
 }
 
+TEST_F(TextTest, AFullAtlasStartsOverAndTextsLayOutAgain) {
+    Text& t = MakeText("Hello", {300, 100});
+    t.Refresh();
+    const int layouts = t.layoutCount();
+    const uint32_t generation = FontLibrary::AtlasGeneration();
+    // Big glyphs at many sizes until the atlas has to start over.
+    Text& filler = MakeText("ABCDEFGHIJKLMNOPQRSTUVWXYZ", {100000, 100000});
+    for (int size = 100; size < 400 && FontLibrary::AtlasGeneration() == generation; size += 7) {
+        filler.fontSize = size;
+        filler.Refresh();
+    }
+    ASSERT_NE(FontLibrary::AtlasGeneration(), generation);
+    t.Refresh();
+    EXPECT_EQ(t.layoutCount(), layouts + 1) << "glyph places changed, so the text lays out again";
+    EXPECT_GE(FontLibrary::GlyphCount(), 5);
+
+    // A glyph larger than the whole atlas is measured but not drawn (and does not loop).
+    Text& huge = MakeText("W", {5000, 5000}, 1500);
+    EXPECT_GT(huge.preferredSize().x, 500.0f);
+}
+
 TEST_F(TextTest, LocalizedTextFollowsLanguageAndParameters) {
     Text& t = MakeText("", {600, 100});
     auto& loc = t.gameObject().AddComponent<LocalizedText>();

@@ -241,6 +241,30 @@ TEST_F(ScrollListTest, ProgrammaticPositioning) {
     EXPECT_NEAR(values.back(), 0.5f, 1e-4f);
 }
 
+TEST_F(UiInputTest, HorizontalStripScrollsSidewaysOnly) {
+    GameObject& view = Box("Strip", {0, 0}, {570, 200});
+    auto& strip = view.AddComponent<ScrollRect>();
+    strip.vertical = false;
+    strip.inertia = false;
+    view.AddComponent<RectMask2D>();
+    GameObject& contentGo = Rect("Content", {0, 0}, {0, 0}, &view);
+    auto* content = contentGo.GetComponent<RectTransform>();
+    content->anchorMin = {0, 0};
+    content->anchorMax = {0, 1};
+    content->pivot = {0, 0.5f};
+    content->sizeDelta = {570 * 3, 0};
+    content->SetAnchoredPosition({0, 0});
+    strip.content = Handle<RectTransform>(content);
+    Frame();
+    EXPECT_FLOAT_EQ(strip.horizontalNormalizedPosition(), 0.0f);
+    Drag({200, 0}, {-200, 60}, 10);
+    EXPECT_NEAR(content->anchoredPosition().x, -400.0f, 1.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0.0f) << "no vertical movement";
+    EXPECT_NEAR(strip.horizontalNormalizedPosition(), 400.0f / 1140.0f, 1e-3f);
+    strip.SetHorizontalNormalizedPosition(1.0f);
+    EXPECT_NEAR(content->anchoredPosition().x, -1140.0f, 1e-2f);
+}
+
 TEST_F(UiInputTest, SliderFollowsPressAndDrag) {
     GameObject& sliderGo = Box("Slider", {0, 0}, {400, 60});
     GameObject& fillArea = Rect("FillArea", {0, 0}, {400, 60}, &sliderGo);

@@ -8,6 +8,7 @@
 #include "engine/base/Paths.h"
 #include "engine/base/Random.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/ConfigSource.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/platform/ResourceMgr.h"
@@ -42,7 +43,7 @@ protected:
         GameMgr::ResetForTests();
         GameConfig::Clear();
         // The shipped configuration: its role voices must name shipped clips.
-        ASSERT_TRUE(GameConfig::LoadConfig(ResourceMgr::ConfigSource()));
+        ASSERT_TRUE(GameConfig::LoadConfig(ResourceConfigSource()));
         GameMgr::instance().SetGameData(gameData_);
         Random::InitState(12345);
         manager_ = &GameObject::Create("AudioManager").AddComponent<AudioManager>();

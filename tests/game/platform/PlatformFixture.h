@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 struct RecordedEvent {
@@ -32,7 +33,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir_ = std::filesystem::temp_directory_path() /
-                   ("platform_" + std::string(info->test_suite_name()) + "_" + info->name());
+                   ("platform_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                    std::to_string(getpid())); // runs of two builds at once must not share it
         std::filesystem::remove_all(dataDir_);
         engine::Paths::SetDataDir(dataDir_);
         engine::JavaBridge::Reset();

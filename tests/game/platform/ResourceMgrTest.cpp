@@ -6,6 +6,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/assets/TempAssets.h"
 
@@ -235,9 +236,19 @@ TEST_F(ResourceMgrTest, BundleComponentsAreCachedByAssetNameAndReloadedWhenDestr
     EXPECT_EQ(mgr().resourceCache.size(), 1u);
 }
 
-TEST_F(ResourceMgrTest, ConfigurationDocumentsComeThroughTheCache) {
-    auto source = ResourceMgr::ConfigSource();
-    EXPECT_EQ(source("GameConfig"), "first line\nsecond");
-    EXPECT_EQ(mgr().resourceCache.count("GameConfig"), 1u);
-    EXPECT_EQ(source("Missing"), std::nullopt);
+// Without a loader of its own, a bundle's template entry is built inactive under a persistent
+// holder, and the component on its root is handed out.
+TEST_F(ResourceMgrTest, BundleTemplatesAreBuiltInactiveAndKept) {
+    ComponentRegistry::Register<Marker>("Marker");
+    tmp_.Write("gifts/A.json", R"({"name": "GiftA", "components": [{"type": "Marker"}]})");
+    tmp_.Write("gifts/B.json", R"({"name": "Plain"})");
+    Marker* marker = mgr().LoadResourceFromAssetBundle<Marker>("gifts", "GiftA");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->gameObject().name(), "GiftA");
+    EXPECT_FALSE(marker->gameObject().activeInHierarchy()) << "an asset, not a live object";
+    EXPECT_EQ(mgr().LoadResourceFromAssetBundle<Marker>("gifts", "GiftA"), marker);
+    EXPECT_EQ(mgr().LoadResourceFromAssetBundle<Marker>("gifts", "NoMarker"), nullptr);
+    GameObject& copy = Instantiate(marker->gameObject());
+    ASSERT_NE(copy.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(copy.GetComponent<Marker>()->value, 7);
 }
