@@ -5,10 +5,14 @@
 #include "engine/bridge/DesktopPlatform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Gallery.h"
+#include "engine/ui/ScriptRunner.h"
 #include "game/platform/views/GameScenes.h"
 #include "game/platform/views/LoadingPanel.h"
 
 #include <SDL_ttf.h>
+#include <cstdio>
+#include <string>
 
 bool StartProgram(const ProgramOptions& options) {
     if (options.testScene) {
@@ -24,6 +28,25 @@ bool StartProgram(const ProgramOptions& options) {
 // Two references: the application's shutdown gives one back for the world texts' faces (it does
 // not take one of its own when the library already runs), the other keeps the library alive until
 // the interface's faces are closed.
+bool InstallScript(engine::Application& app, const ProgramOptions& options) {
+    if (options.script.empty()) {
+        return true;
+    }
+    std::string error;
+    auto runner = engine::ScriptRunner::Load(options.script, &error);
+    if (!runner) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return false;
+    }
+    engine::ScriptRunner::Install(app, std::move(runner));
+    return true;
+}
+
+int RunGameGallery(int argc, char** argv) {
+    RegisterGameScenes();
+    return engine::RunGallery(argc, argv);
+}
+
 void StopProgram() {
     if (engine::DesktopPlatform::IsInstalled()) {
         engine::DesktopPlatform::Uninstall();

@@ -9,6 +9,11 @@
 // The desktop stand-ins of the platform libraries are installed here (answers to the ad and
 // purchase libraries come from the headless presenter until the drawn one is wired in).
 bool StartProgram(const ProgramOptions& options);
+// Installs the --script steps, if any; false (with a message) when the script cannot be read.
+bool InstallScript(engine::Application& app, const ProgramOptions& options);
+// `game gallery ...`: the engine's gallery with the game's windows known to it, so their keys
+// ("Assets/Res/Windows/MainPanel.prefab") can be rendered too.
+int RunGameGallery(int argc, char** argv);
 // Stops what StartProgram started outside the scenes (the stand-ins' worker). Call after Run.
 void StopProgram();
 

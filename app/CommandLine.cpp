@@ -78,6 +78,14 @@ const std::vector<Flag>& Flags() {
              o.language = std::string(v);
              return true;
          }},
+        {"--script", "FILE", "run the steps of a JSON script (taps, keys, waits, screenshots)",
+         [](ProgramOptions& o, std::string_view v) {
+             o.script = std::string(v);
+             if (!o.app.frames) {
+                 o.app.frames = -1; // the script's quit step ends the run
+             }
+             return !v.empty();
+         }},
         {"--test-scene", "", "show the engine's test scene instead of the game",
          [](ProgramOptions& o, std::string_view) {
              o.testScene = true;

@@ -12,6 +12,8 @@ struct ProgramOptions {
     // The display language for this run ("English", "Russian"...); empty: the player's choice,
     // or the system's language on a first start.
     std::string language;
+    // A script of steps to run (engine::ScriptRunner); empty: none.
+    std::string script;
     // Starts the interim engine test scene instead of the game.
     bool testScene = false;
 };

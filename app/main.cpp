@@ -20,6 +20,7 @@ struct SubCommand {
 const std::vector<SubCommand>& SubCommands() {
     static const std::vector<SubCommand> tools = {
         {"archive", RunArchiveTool},
+        {"gallery", RunGameGallery},
     };
     return tools;
 }
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     if (!app.Init()) {
         return 1;
     }
-    if (!StartProgram(cmd.options)) {
+    if (!StartProgram(cmd.options) || !InstallScript(app, cmd.options)) {
+        StopProgram();
         return 1;
     }
     int code = 0;
