@@ -33,6 +33,14 @@ TEST(CommandLine, FlagsAndMistakes) {
     EXPECT_EQ(ok.options.app.frames, 7);
     EXPECT_EQ(ok.options.app.screenshot, "out.png");
 
+    const ParsedCommandLine game =
+        Parse({"--lang", "Russian", "--script", "steps.json", "--test-scene"});
+    ASSERT_FALSE(game.exit) << game.message;
+    EXPECT_EQ(game.options.language, "Russian");
+    EXPECT_EQ(game.options.script, "steps.json");
+    EXPECT_EQ(game.options.app.frames, -1) << "a script runs until its quit step";
+    EXPECT_TRUE(game.options.testScene);
+
     const ParsedCommandLine none = Parse({});
     EXPECT_FALSE(none.exit);
     EXPECT_FALSE(none.options.app.headless);
@@ -46,6 +54,7 @@ TEST(CommandLine, FlagsAndMistakes) {
     const Case cases[] = {
         {{"--help"}, 0, "usage: game"},
         {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--lang", "Klingon"}, 2, "bad value 'Klingon'"},
         {{"headless"}, 2, "unknown option"},
         {{"--frames"}, 2, "--frames needs N"},
         {{"--frames", "-1"}, 2, "bad value '-1'"},
