@@ -340,6 +340,7 @@ TEST(BrokenConfiguration, TheLoadingScreenSaysWhatIsWrong) {
             return false;
         }
         shown = TextAt("ErrorBox/ErrorText");
+        EXPECT_FALSE(Find("LoadingText")->activeSelf()) << "no promise of loading any more";
         return s.Shot(app, "loading_error");
     });
     s.Add("quit", [](engine::Application& app) {

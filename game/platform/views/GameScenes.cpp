@@ -38,6 +38,7 @@ void RegisterSceneComponents() {
     TemplateFields::Member("LoadingPanel", "loadAA", &LoadingPanel::loadAA);
     TemplateFields::Member("LoadingPanel", "errorText", &LoadingPanel::errorText);
     TemplateFields::Member("LoadingPanel", "errorBox", &LoadingPanel::errorBox);
+    TemplateFields::Member("LoadingPanel", "loadingLabel", &LoadingPanel::loadingLabel);
     ComponentRegistry::Register<LoadDllFromAA>("LoadDllFromAA");
     ComponentRegistry::Register<InitCtrl>("InitCtrl");
     ComponentRegistry::Register<GameController>("GameController");

@@ -162,6 +162,9 @@ void LoadingPanel::ShowError(std::string_view term, const std::string& detail) {
     if (errorBox) {
         errorBox->SetActive(true);
     }
+    if (loadingLabel) {
+        loadingLabel->SetActive(false);
+    }
 }
 
 void LoadingPanel::RemapReferences(const engine::CloneMap& map) {
@@ -169,4 +172,5 @@ void LoadingPanel::RemapReferences(const engine::CloneMap& map) {
     loadAA = map.Remap(loadAA);
     errorText = map.Remap(errorText);
     errorBox = map.Remap(errorBox);
+    loadingLabel = map.Remap(loadingLabel);
 }

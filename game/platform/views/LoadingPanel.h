@@ -38,6 +38,8 @@ public:
     // Where a boot failure is explained to the player, and the box around it (hidden until then).
     engine::Handle<engine::Text> errorText;
     engine::Handle<engine::GameObject> errorBox;
+    // The "loading" line, hidden when the boot stops.
+    engine::Handle<engine::GameObject> loadingLabel;
 
     // What the boot reads; tests replace them. Empty: the resource manager's text assets, the
     // application's version, the system's preferred language, SceneManager::LoadScene.
