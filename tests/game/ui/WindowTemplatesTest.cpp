@@ -18,8 +18,8 @@ namespace {
 // The window templates the game ships, as the keys the window manager loads them by.
 std::vector<std::string> WindowKeys() {
     std::vector<std::string> keys;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(GAME_ASSETS_DIR) / "windows")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(GAME_ASSETS_DIR) / "layouts" / "windows")) {
         if (entry.path().extension() == ".json") {
             const std::string name = entry.path().stem().string();
             EXPECT_TRUE(WindowsTypeFromName(name)) << name << " is no window type";
