@@ -139,4 +139,22 @@ TEST_F(CustomWidgetsTest, ABlinkShowsRedNormalRedAndIgnoresASecondCallWhileRunni
     EXPECT_EQ(text.text(), red) << "a blink after the end starts again";
 }
 
+// The blink's steps stop with its object; the label must not stay red, nor the blink stay
+// "running" for ever and refuse every later one.
+TEST_F(CustomWidgetsTest, ABlinkCutShortByHidingLeavesTheLabelNormalAndCanRunAgain) {
+    engine::GameObject& go = Box("Price", {200, 60});
+    auto& text = go.AddComponent<engine::Text>();
+    text.SetText("<color=white>9</color>");
+    auto& blink = go.AddComponent<RedBlink>();
+    blink.Blink();
+    Seconds(0.1f);
+    go.SetActive(false);
+    EXPECT_EQ(text.text(), "<color=white>9</color>");
+    go.SetActive(true);
+    blink.Blink();
+    EXPECT_EQ(text.text(), "<color=red>9</color>");
+    Seconds(1.0f);
+    EXPECT_EQ(text.text(), "<color=white>9</color>");
+}
+
 } // namespace
