@@ -166,6 +166,9 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
     }
     const std::vector<std::string> keys =
         options.templateKeys.empty() ? AllTemplateKeys() : options.templateKeys;
+    if (keys.empty()) {
+        result.errors.push_back("no templates under " + Paths::AssetsDir().string());
+    }
     for (const std::string& key : keys) {
         auto tmpl = Templates::Load(key);
         if (!tmpl) {
