@@ -56,7 +56,7 @@ std::string SafeName(std::string key) {
 std::vector<std::string> AllTemplateKeys() {
     std::vector<std::string> keys;
     const std::filesystem::path root = Paths::AssetsDir();
-    for (const char* dir : {"ui", "layouts"}) {
+    for (const char* dir : {"ui", "layouts", "windows"}) {
         std::error_code ec;
         if (!std::filesystem::is_directory(root / dir, ec)) {
             continue;
@@ -133,11 +133,20 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
     RegisterUiTemplates();
     std::vector<std::filesystem::path> terms = options.termFiles;
     if (terms.empty()) {
-        for (const char* f : {"i18n/terms.csv", "ui/sample_terms.csv"}) {
-            if (std::filesystem::exists(Paths::AssetsDir() / f)) {
-                terms.push_back(Paths::AssetsDir() / f);
+        // The game's table first, then the interface's own tables (assets/ui/*.csv).
+        std::error_code ec;
+        if (std::filesystem::exists(Paths::AssetsDir() / "i18n" / "terms.csv", ec)) {
+            terms.push_back(Paths::AssetsDir() / "i18n" / "terms.csv");
+        }
+        std::vector<std::filesystem::path> extra;
+        for (auto it = std::filesystem::directory_iterator(Paths::AssetsDir() / "ui", ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+            if (it->path().extension() == ".csv") {
+                extra.push_back(it->path());
             }
         }
+        std::sort(extra.begin(), extra.end());
+        terms.insert(terms.end(), extra.begin(), extra.end());
     }
     if (!terms.empty() && !Localization::LoadTables(terms)) {
         result.errors.push_back("cannot load the term tables");
@@ -166,6 +175,9 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
     }
     const std::vector<std::string> keys =
         options.templateKeys.empty() ? AllTemplateKeys() : options.templateKeys;
+    if (keys.empty()) {
+        result.errors.push_back("no templates under " + Paths::AssetsDir().string());
+    }
     for (const std::string& key : keys) {
         auto tmpl = Templates::Load(key);
         if (!tmpl) {

@@ -3,10 +3,10 @@
 //
 //   game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms FILE]... [TEMPLATE_KEY...]
 //
-// Without keys it renders every template under assets/ui/ and assets/layouts/. Images are
-// written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a text
-// overflows, 1 on errors. Controls smaller than a finger (88 x 88 canvas units) and texts under
-// 28 units are listed as hints.
+// Without keys it renders every template under assets/ui/, assets/layouts/ and assets/windows/.
+// Images are written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a
+// text overflows, 1 on errors. Controls smaller than a finger (88 x 88 canvas units) and texts
+// under 28 units are listed as hints.
 #pragma once
 
 #include <filesystem>
@@ -20,7 +20,7 @@ struct GalleryOptions {
     std::vector<std::string> templateKeys;
     std::vector<std::string> languages; // empty: every language of the table
     std::filesystem::path outDir = "gallery";
-    // Term tables; empty: assets/i18n/terms.csv and assets/ui/sample_terms.csv.
+    // Term tables; empty: assets/i18n/terms.csv, then every assets/ui/*.csv.
     std::vector<std::filesystem::path> termFiles;
 };
 
@@ -34,7 +34,8 @@ struct GalleryResult {
     std::vector<std::string> hints;
 };
 
-// Every template file under the assets folder's ui/ and layouts/, as keys the resolver takes.
+// Every template file under the assets folder's ui/, layouts/ and windows/, as keys the default
+// resolver takes ("ui/SampleDialog.json").
 std::vector<std::string> AllTemplateKeys();
 
 // Instantiates each template under a canvas and returns every problem (unknown types or fields,

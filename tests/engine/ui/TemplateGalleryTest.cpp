@@ -179,6 +179,16 @@ TEST(GalleryTest, CommandLine) {
     char* bogusArgs[] = {name, bogus};
     EXPECT_EQ(RunGallery(2, helpArgs), 0);
     EXPECT_EQ(RunGallery(2, bogusArgs), 1);
+    // Nothing to render is a failure, not an empty success.
+    const auto empty = std::filesystem::temp_directory_path() / "no_assets";
+    std::filesystem::create_directories(empty);
+    std::string emptyDir = empty.string();
+    std::string outDir = (empty / "out").string();
+    char assetsFlag[] = "--assets";
+    char outFlag[] = "--out";
+    char* emptyArgs[] = {name, assetsFlag, emptyDir.data(), outFlag, outDir.data()};
+    EXPECT_EQ(RunGallery(5, emptyArgs), 1);
+    Paths::SetAssetsDir(GAME_ASSETS_DIR);
 }
 
 TEST(GalleryTest, SampleDialogRendersInEveryLanguageWithNothingOverflowing) {
