@@ -1,11 +1,14 @@
 // The game scene's start.
 #include "game/platform/views/InitCtrl.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
+#include "game/achieve/AchievementSystem.h"
 #include "game/core/GameMgr.h"
+#include "game/guide/GuideDriver.h"
+#include "game/guide/GuideManager.h"
 #include "game/platform/InstallDay.h"
 #include "game/platform/SdkManager.h"
+#include "game/shop/GameMgrPurchaseGrants.h"
 #include "game/shop/ShopListener.h"
 #include "game/ui/views/UIMgr.h"
 
@@ -13,45 +16,22 @@
 
 namespace {
 
-// What a purchase grants, through the game manager and the player record. The gift packs and
-// the double models are granted by parts of the game that are not in place yet: logged.
-class GameGrants final : public PurchaseGrants {
-public:
-    void AddTeaseValue(int roleId, int amount) override {
-        GameMgr::instance().AddTeaseValue(roleId, amount);
-    }
-    void RefreshFigure(int /*roleId*/) override {}
-    void UnlockDoubleModel(int roleId, int /*type*/) override {
-        engine::Log::Warning("purchase: double model of role " + std::to_string(roleId) +
-                             " is not granted yet");
-    }
-    void BuyGift(const std::string& productId) override {
-        engine::Log::Warning("purchase: gift pack " + productId + " is not granted yet");
-    }
-    int GetRedDotId() const override {
-        const PlayerVo* p = GameMgr::instance().playerVo();
-        return p ? p->redDotId : 0;
-    }
-    void SetRedDotId(int redDotId) override {
-        if (PlayerVo* p = GameMgr::instance().playerVo()) {
-            p->redDotId = redDotId;
-        }
-    }
-};
-
 void OnTipContent(void* self, std::string_view content) {
     static_cast<InitCtrl*>(self)->OnTipPop(content);
 }
 
 } // namespace
 
+// Role unlocks, double models and gift packs are granted through the game manager. Coin packs
+// are not granted here: each coin-pack button of the coin shop grants its own product (the first
+// purchase doubled), so the dispatch leaves them alone.
 InitCtrl::InitCtrl()
-    : grants_(std::make_unique<GameGrants>()),
+    : grants_(std::make_unique<GameMgrPurchaseGrants>()),
       dispatch_(std::make_unique<PurchaseDispatch>(*grants_)) {}
 
 // A copy starts afresh: the subscriptions belong to the original.
 InitCtrl::InitCtrl(const InitCtrl& other)
-    : engine::Component(other), grants_(std::make_unique<GameGrants>()),
+    : engine::Component(other), grants_(std::make_unique<GameMgrPurchaseGrants>()),
       dispatch_(std::make_unique<PurchaseDispatch>(*grants_)) {}
 
 InitCtrl::~InitCtrl() = default;
@@ -66,14 +46,31 @@ void InitCtrl::Start() {
     UIMgr::instance().OpenWindows(WindowsType::MainPanel);
     mgr.events().TipContentEvent.Subscribe(this, &OnTipContent);
     subscribed_ = true;
-    // The achievement tracker joins here once it exists.
+    // The trackers read and extend the player record: without one (no archive) they wait.
     if (mgr.playerVo() != nullptr) {
+        achievements_ = std::make_unique<AchievementSystem>();
+        achievements_->Init();
         shopListener_ = std::make_unique<ShopListener>();
         shopListener_->Init();
     }
     if (SdkManager::instance().iap) {
         dispatch_->Connect(SdkManager::instance().iap);
     }
+    StartGuide();
+}
+
+// The guide controller's rules, then the resume that the town's room view runs once its floors
+// are set up: a stored guide goes on at its resume step, otherwise guide 1 waits for (and gets)
+// "FirstLoginGame". The guide panel and the town's rooms are not in the scene yet: the manager's
+// state advances on the game's reports, and nothing is shown or held back for it.
+void InitCtrl::StartGuide() {
+    if (GameMgr::instance().playerVo() == nullptr) {
+        return;
+    }
+    guideDriver_ = std::make_unique<GuideDriver>();
+    GuideManager::ResumeHooks hooks;
+    hooks.jumpToBattlePanel = [] { UIMgr::instance().JumpToPanel(WindowsType::BattlePanel); };
+    GuideManager::instance().ResumeAtStart(hooks);
 }
 
 void InitCtrl::Update() {
@@ -85,6 +82,8 @@ void InitCtrl::OnDestroy() {
         mgr->events().TipContentEvent.Unsubscribe(this, &OnTipContent);
     }
     subscribed_ = false;
+    guideDriver_.reset();
+    achievements_.reset();
     shopListener_.reset();
     dispatch_->Disconnect();
 }

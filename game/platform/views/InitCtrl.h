@@ -1,7 +1,8 @@
 // The game scene's start: reports the install day, opens the main panel at the bottom of the
-// window stack, routes the game manager's tip requests to the text tip, creates the shop unlock
-// tracker and connects purchase successes to the purchase dispatch (granted one frame later).
-// Its subscriptions last as long as the game scene.
+// window stack, routes the game manager's tip requests to the text tip, creates the two
+// long-lived trackers (achievements, shop unlocks), connects purchase successes to the purchase
+// dispatch (granted one frame later) and starts the tutorial guide's rules. Its subscriptions
+// last as long as the game scene.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string_view>
 
+class AchievementSystem;
+class GuideDriver;
 class ShopListener;
 
 class InitCtrl : public engine::Component {
@@ -30,8 +33,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartGuide();
+
     std::unique_ptr<PurchaseGrants> grants_;
     std::unique_ptr<PurchaseDispatch> dispatch_;
+    std::unique_ptr<AchievementSystem> achievements_;
     std::unique_ptr<ShopListener> shopListener_;
+    std::unique_ptr<GuideDriver> guideDriver_;
     bool subscribed_ = false;
 };

@@ -10,9 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/ArchiveMgr.h"
+#include "game/core/ConfigText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SdkConfig.h"
+#include "game/guide/GuideManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/LoadDllFromAA.h"
 #include "game/platform/ResourceMgr.h"
@@ -91,6 +93,14 @@ void LoadingPanel::LoadArchive() {
             audio->ModifySound();
             audio->ModifMusic();
         }
+    });
+    // From here on a save rewrites an early step of guide 1 (the first steps are not resumed
+    // where they stopped), and the configuration's texts follow the player's language.
+    GuideManager::instance().ConnectArchive(ArchiveMgr::instance());
+    ConfigText::SetLanguageProvider([] {
+        const GameMgr* mgr = GameMgr::existingInstance();
+        const PlayerVo* player = mgr ? mgr->playerVo() : nullptr;
+        return player ? player->selectLanguage : LanguageType::None;
     });
 }
 
