@@ -24,6 +24,7 @@
 #include "game/core/GameMgr.h"
 #include "game/core/SdkConfig.h"
 #include "game/core/Utils.h"
+#include "game/guide/GuideManager.h"
 #include "game/platform/ResourceMgr.h"
 #include "game/platform/SdkManager.h"
 #include "game/platform/views/LoadingPanel.h"
@@ -50,6 +51,7 @@ void ResetProcess() {
     engine::Tweens::KillAll();
     UIMgr::ResetForTests();
     GameMgr::ResetForTests();
+    GuideManager::ResetForTests();
     ArchiveMgr::ResetForTests();
     SdkManager::Reset();
     ResourceMgr::ResetInstance();

@@ -59,10 +59,10 @@ void InitCtrl::Start() {
     StartGuide();
 }
 
-// The guide controller's rules, then the resume that the town's room view runs once its floors
-// are set up: a stored guide goes on at its resume step, otherwise guide 1 waits for (and gets)
-// "FirstLoginGame". The guide panel and the town's rooms are not in the scene yet: the manager's
-// state advances on the game's reports, and nothing is shown or held back for it.
+// The guide controller's rules, then the resume at start: a stored guide goes on at its resume
+// step, otherwise guide 1 gets "FirstLoginGame". The resume belongs to the town's room view (once
+// its floors are set up) and moves there with it; the guide panel is not in the scene yet either,
+// so the manager's state advances on the game's reports and nothing is shown or held back for it.
 void InitCtrl::StartGuide() {
     if (GameMgr::instance().playerVo() == nullptr) {
         return;
