@@ -2,7 +2,10 @@
 #include "app/Boot.h"
 
 #include "app/TestScene.h"
+#include "engine/base/Time.h"
+#include "engine/bridge/DesktopOverlay.h"
 #include "engine/bridge/DesktopPlatform.h"
+#include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Gallery.h"
@@ -12,7 +15,35 @@
 
 #include <SDL_ttf.h>
 #include <cstdio>
+#include <memory>
+#include <span>
 #include <string>
+
+namespace {
+
+// The drawn presenter over the game: its countdown runs with the game clock, it takes the taps
+// (a tap counts when the finger lifts) while it shows, and it is drawn over the scene.
+std::shared_ptr<engine::DesktopOverlay> MakeOverlay(engine::Application& app) {
+    auto overlay = std::make_shared<engine::DesktopOverlay>();
+    app.AddFrameHook(
+        [overlay](engine::Application&) { overlay->Update(engine::Time::deltaTime()); });
+    app.AddPointerFilter([overlay](engine::Application&,
+                                   std::span<const engine::PointerEvent> events) {
+        if (!overlay->IsShowing()) {
+            return false;
+        }
+        for (const engine::PointerEvent& e : events) {
+            if (e.phase == engine::PointerPhase::Up && e.pointerId == 0 && overlay->IsShowing()) {
+                overlay->Tap(e.position);
+            }
+        }
+        return true;
+    });
+    app.AddDrawHook([overlay](engine::Application&, engine::Renderer& r) { overlay->Draw(r); });
+    return overlay;
+}
+
+} // namespace
 
 bool StartProgram(const ProgramOptions& options) {
     if (options.testScene) {
@@ -20,7 +51,8 @@ bool StartProgram(const ProgramOptions& options) {
         return engine::SceneManager::LoadScene(TestSceneKey);
     }
     LoadingPanel::forcedLanguage = options.language;
-    engine::DesktopPlatform::Install();
+    engine::Application* app = engine::Application::Current();
+    engine::DesktopPlatform::Install({}, app ? MakeOverlay(*app) : nullptr);
     RegisterGameScenes();
     return engine::SceneManager::LoadScene(kLoadingSceneKey);
 }

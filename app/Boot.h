@@ -6,8 +6,11 @@
 
 // Registers the scenes and loads the first one; false when it cannot be loaded. Call after the
 // application's Init.
-// The desktop stand-ins of the platform libraries are installed here (answers to the ad and
-// purchase libraries come from the headless presenter until the drawn one is wired in).
+// The desktop stand-ins of the platform libraries are installed here, asking the player through
+// the drawn overlay (engine::DesktopOverlay, reachable as DesktopPlatform::Presenter()): it runs
+// with the application's frames, takes the taps while it shows (scripts tap its buttons by canvas
+// point) and is drawn over the scene. Tests that want decisions by policy install the stand-ins
+// with the headless presenter themselves.
 bool StartProgram(const ProgramOptions& options);
 // Installs the --script steps, if any; false (with a message) when the script cannot be read.
 bool InstallScript(engine::Application& app, const ProgramOptions& options);

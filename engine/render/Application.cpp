@@ -81,6 +81,37 @@ void Application::AddFrameHook(std::function<void(Application&)> hook) {
     hooks_.push_back(std::move(hook));
 }
 
+void Application::AddPointerFilter(PointerFilter filter) {
+    filters_.push_back(std::move(filter));
+}
+
+void Application::AddDrawHook(DrawHook hook) {
+    drawHooks_.push_back(std::move(hook));
+}
+
+void Application::FilterPointers() {
+    for (size_t i = 0; i < filters_.size(); ++i) {
+        if (filters_[i](*this, Input::Events())) {
+            // Starting the input frame again drops its pointer events and back press; the
+            // pointers' held state and positions are kept, and the back press is put back.
+            const bool back = Input::BackPressed();
+            Input::BeginFrame();
+            if (back) {
+                Input::InjectBack();
+            }
+            return;
+        }
+    }
+}
+
+void Application::DrawFrame() {
+    renderer_->BeginFrame(options_.canvasColor);
+    RenderSystem::Render(*renderer_);
+    for (size_t i = 0; i < drawHooks_.size(); ++i) {
+        drawHooks_[i](*this, *renderer_);
+    }
+}
+
 void Application::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -120,11 +151,11 @@ bool Application::Frame() {
     for (size_t i = 0; i < hooks_.size(); ++i) {
         hooks_[i](*this);
     }
+    FilterPointers();
     SceneManager::Update();
     SceneManager::LateUpdate();
     SceneManager::EndFrame();
-    renderer_->BeginFrame(options_.canvasColor);
-    RenderSystem::Render(*renderer_);
+    DrawFrame();
     renderer_->Present();
     ++framesRun_;
 
@@ -153,8 +184,7 @@ int Application::Run() {
     if (!options_.screenshot.empty()) {
         // The last frame was presented; the headless surface (and a window's back buffer right
         // after a frame) still holds it, but draw it again so the read never depends on it.
-        renderer_->BeginFrame(options_.canvasColor);
-        RenderSystem::Render(*renderer_);
+        DrawFrame();
         if (renderer_->SaveScreenshot(options_.screenshot)) {
             Log::Info("screenshot written to " + options_.screenshot.string());
         } else {

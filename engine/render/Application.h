@@ -1,12 +1,14 @@
 // The application loop shared by the program and the tests: sets up the renderer (window or
 // headless), the clocks and the random seed, then runs frames:
-//   Time::BeginFrame, MainThreadQueue::Drain, input, frame hooks, scene Update/LateUpdate,
-//   deferred destroys (and scene loads), drawing, present, frame pacing.
+//   Time::BeginFrame, MainThreadQueue::Drain, input, frame hooks, pointer filters, scene
+//   Update/LateUpdate, deferred destroys (and scene loads), drawing, draw hooks, present, frame
+//   pacing.
 // Pause and resume (SDL_APP_WILLENTERBACKGROUND / SDL_APP_DIDENTERFOREGROUND) and quit reach the
 // components through SceneManager::NotifyPause / NotifyQuit.
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/Input.h"
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,18 @@ public:
 
     // Runs every frame after input and before the scene update (scripts, tools).
     void AddFrameHook(std::function<void(Application&)> hook);
+    // Runs every frame after the frame hooks (so it also sees the pointer events they injected)
+    // and before the scene update, with the frame's pointer events (possibly none). A filter
+    // that returns true takes them all: later filters and the scene (the interface's event
+    // system) see no pointer event this frame. Held pointers stay held, and a back press stays.
+    // For something drawn over the scene that takes the taps while it shows.
+    using PointerFilter = std::function<bool(Application&, std::span<const PointerEvent>)>;
+    void AddPointerFilter(PointerFilter filter);
+    // Runs every frame after the scene is drawn and before present, in the order added, to draw
+    // over the scene on the canvas (overlays, tools). Also runs when the final screenshot is
+    // drawn.
+    using DrawHook = std::function<void(Application&, Renderer&)>;
+    void AddDrawHook(DrawHook hook);
 
     Renderer& renderer() { return *renderer_; }
     const ApplicationOptions& options() const { return options_; }
@@ -64,10 +79,14 @@ public:
 
 private:
     void PollEvents();
+    void FilterPointers();
+    void DrawFrame();
 
     ApplicationOptions options_;
     std::unique_ptr<Renderer> renderer_;
     std::vector<std::function<void(Application&)>> hooks_;
+    std::vector<PointerFilter> filters_;
+    std::vector<DrawHook> drawHooks_;
     uint64_t lastCounter_ = 0;
     int64_t framesRun_ = 0;
     bool quit_ = false;

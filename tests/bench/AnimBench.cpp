@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -21,38 +22,6 @@
 #include <filesystem>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release;
-// GCC cannot see that through the replacement.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -142,11 +111,11 @@ void BM_AnimTownFrame(benchmark::State& state) {
     for (int i = 0; i < 1200; ++i) {
         town.Step(); // every state, frame and callback has been through once
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         town.Step();
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, bench::AllocationCount() - before);
     // A check that the machines run: about half the followers walk at any time.
     int walking = 0;
     for (Animator* a : town.followers) {
@@ -167,13 +136,13 @@ void BM_AnimTownFrameDrawn(benchmark::State& state) {
         renderer->BeginFrame();
         RenderSystem::Render(*renderer);
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         town.Step();
         renderer->BeginFrame();
         RenderSystem::Render(*renderer);
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, bench::AllocationCount() - before);
     SceneManager::Shutdown();
     AnimSprites::Clear();
 }

@@ -12,6 +12,7 @@
 #include "game/core/ProductionClock.h"
 #include "game/shop/Buffs.h"
 #include "game/shop/ShopListener.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -19,38 +20,6 @@
 #include <memory>
 #include <new>
 #include <string>
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-} // namespace
-
-// The replacements below pair malloc with free on purpose; GCC cannot see that through inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -160,14 +129,14 @@ void BM_ProductionClockFrame(benchmark::State& state) {
         frame();
     }
     int64_t frames = 0;
-    const int64_t before = g_allocations.load();
+    const int64_t before = bench::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kFrames; ++i) {
             frame();
         }
         frames += kFrames;
     }
-    const int64_t allocations = g_allocations.load() - before;
+    const int64_t allocations = bench::AllocationCount() - before;
     state.SetItemsProcessed(frames);
     state.counters["ns_per_frame"] = benchmark::Counter(
         static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -182,14 +151,14 @@ BENCHMARK(BM_ProductionClockFrame)->Unit(benchmark::kMillisecond);
 void BM_Speed(benchmark::State& state) {
     Economy economy;
     GameMgr& mgr = GameMgr::instance();
-    const int64_t before = g_allocations.load();
+    const int64_t before = bench::AllocationCount();
     int64_t calls = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(mgr.speed());
         ++calls;
     }
     state.counters["allocs_per_call"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(calls);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(calls);
 }
 BENCHMARK(BM_Speed);
 

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -19,36 +20,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// Every C++ heap allocation of the process is counted. GCC cannot see that the replaced new
-// and delete below pair malloc with free, and warns about frees of new'd pointers.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -154,14 +125,14 @@ void BM_EngineFrame500Sprites(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         EngineFrame(); // warm up: buffers reach their steady capacity
     }
-    const long long before = g_allocations.load();
+    const long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         EngineFrame();
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["batches"] = RenderSystem::lastBatchCount();
 }
 BENCHMARK(BM_EngineFrame500Sprites)->Unit(benchmark::kMillisecond);

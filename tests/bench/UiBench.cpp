@@ -21,48 +21,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 #include <string>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release;
-// GCC cannot see that through the replacement.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -133,11 +98,11 @@ void BM_IdleScreenFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
         s.Frame();
     }
-    const long long before = g_allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) {
         s.Frame();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
     state.counters["draw_batches"] = RenderSystem::lastBatchCount();
 }
@@ -157,14 +122,14 @@ void BM_IdleScreenLogicAndGeometry(benchmark::State& state) {
         s.renderer->CanvasToOutput() * Canvas::UiCamera().WorldToTargetMatrix();
     list.Begin(toTarget);
     canvas->Draw(list); // grows the list's buffers once
-    const long long before = g_allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) {
         s.Frame(false);
         list.Begin(toTarget);
         canvas->Draw(list);
         benchmark::DoNotOptimize(list.batchCount());
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleScreenLogicAndGeometry)->Unit(benchmark::kMicrosecond);
@@ -210,11 +175,11 @@ void BM_FiftyTweensFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
         s.Frame();
     }
-    const long long before = g_allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) {
         s.Frame();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
     state.counters["tweens"] = Tweens::ActiveCount();
 }
@@ -226,14 +191,14 @@ void BM_StartTweenSteadyState(benchmark::State& state) {
     Tweens::Reserve(16);
     GameObject& go = GameObject::Create("Target", s.canvas);
     int done = 0;
-    const long long before = g_allocations.load();
+    const long long before = bench::AllocationCount();
     for (auto _ : state) {
         Tweens::LocalMoveX(go.transform(), 10.0f, 0.1f).SetEase(Ease::OutCubic).OnComplete([&done] {
             ++done;
         });
         Tweens::Update(0.2f);
     }
-    state.counters["allocs_per_tween"] = static_cast<double>(g_allocations.load() - before) /
+    state.counters["allocs_per_tween"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(done);
     Tweens::SetAutoRunner(true);

@@ -284,7 +284,7 @@ TERMS = {
     "sexModelTip": ("再多为她加油一些吧", "Cheer her a little more first", "再多為她加油一些吧", "もう少し応援してあげよう",
                     "Поддержи её ещё немного", "Torça mais um pouco por ela"),
     "Currently over 99.99 of players": ("已超过{rank}%的玩家", "Ahead of {rank}% of players", "已超過{rank}%的玩家",
-                                        "プレイヤーの{rank}%を上回る", "Лучше {rank}% игроков", "À frente de {rank}% dos jogadores"),
+                                        "プレイヤーの{rank}%を上回る", "Лучше {rank}% игроков", "Supera {rank}% dos jogadores"),
     "花钱买金币": ("{0}金币 仅需${1}", "{0} coins for ${1}", "{0}金幣 只要${1}", "{0}コイン ${1}", "{0} монет за ${1}", "{0} moedas por US${1}"),
     "看广告买金币": ("看广告免费领{0}金币", "Watch an ad for {0} free coins", "看廣告免費領{0}金幣", "広告を見て{0}コインもらう",
                    "Реклама: {0} монет бесплатно", "Veja um anúncio: {0} moedas grátis"),
