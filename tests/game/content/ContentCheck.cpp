@@ -4,6 +4,7 @@
 #include "game/core/LanguageType.h"
 #include "game/core/ParamsType.h"
 #include "game/core/SdkConfig.h"
+#include "game/guide/GuideOverEventEnum.h"
 
 #include <algorithm>
 #include <array>
@@ -396,31 +397,17 @@ void CheckShopMoney(Findings& f) {
 }
 
 const std::set<std::string>& OverEvents() {
-    static const std::set<std::string> names = {"Click",
-                                                "FirstClick",
-                                                "ClickBGPlus",
-                                                "ClickHouseFifteen",
-                                                "ClickHouseThirtyteen",
-                                                "OpenOneHouseScene",
-                                                "ClickBathRoom",
-                                                "ClickBackSceneBtn",
-                                                "FirstRole",
-                                                "FirstRoleUnclock",
-                                                "GetFirstGirl",
-                                                "TeaseGirl",
-                                                "ClickBattleBtn",
-                                                "OpenSpawnPanel",
-                                                "ClickGuideDesc",
-                                                "ClickProp1Btn",
-                                                "MoveComplete",
-                                                "BossDie",
-                                                "ClickFlashBtn",
-                                                "OpenShopPanel",
-                                                "ClickItem",
-                                                "OpenBattlePanel",
-                                                "AttackMap",
-                                                "ReceiveReward",
-                                                "ClickSkill1Btn"};
+    // Every name of the game's over-event enumeration, which numbers its values from 0 up.
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all;
+        for (int32_t i = 0;; ++i) {
+            const std::string_view name = GuideOverEventName(static_cast<GuideOverEventEnum>(i));
+            if (name.empty()) {
+                return all;
+            }
+            all.emplace(name);
+        }
+    }();
     return names;
 }
 
