@@ -342,9 +342,10 @@ TEST_F(RenderTest, WorldTextDrawsCentredAndOnlyRasterisesOnChange) {
     EXPECT_EQ(rasterised, 2);
     WorldText::SetRasterizer(nullptr);
 
-    // The real rasteriser with a system font, when the machine has it.
-    const char* font = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
-    if (std::filesystem::exists(font)) {
+    // The real rasteriser with the game's shipped Latin face.
+    const std::string font = std::string(GAME_ASSETS_DIR) + "/fonts/NotoSans-Bold.subset.ttf";
+    ASSERT_TRUE(std::filesystem::exists(font)) << font;
+    {
         t.SetFont(font, 64);
         t.SetText("88");
         t.color = Color::White();
