@@ -30,6 +30,7 @@
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/support/GameProcessReset.h"
 
 #include <SDL_ttf.h>
 #include <filesystem>
@@ -48,26 +49,6 @@ using Button = engine::DesktopOverlay::Button;
 namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
-
-void ResetProcess() {
-    engine::SceneManager::Shutdown();
-    engine::Tweens::KillAll();
-    UIMgr::ResetForTests();
-    GameMgr::ResetForTests();
-    ArchiveMgr::ResetForTests();
-    SdkManager::Reset();
-    ResourceMgr::ResetInstance();
-    GameConfig::Clear();
-    SdkConfig::Clear();
-    engine::Localization::Reset();
-    engine::Templates::ClearCache();
-    engine::ClearUiSpriteCache();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine::Time::SetFixedStep(0.0f);
-    engine::Time::Reset();
-    engine::Log::SetEnabled(true);
-}
 
 std::string TopName() {
     BaseWindows* top = UIMgr::instance().Top();
@@ -97,7 +78,7 @@ class OverlayScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
-        ResetProcess();
+        ResetGameProcess();
         dataDir_ = fs::temp_directory_path() / "overlay_scenario";
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
@@ -105,7 +86,7 @@ protected:
         fs::create_directories(shots_);
     }
     void TearDown() override {
-        ResetProcess();
+        ResetGameProcess();
         LoadingPanel::forcedLanguage.clear();
         fs::remove_all(dataDir_);
     }

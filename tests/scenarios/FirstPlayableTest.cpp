@@ -30,6 +30,7 @@
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/support/GameProcessReset.h"
 
 #include <SDL_ttf.h>
 #include <filesystem>
@@ -44,28 +45,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
-
-// Everything process-wide that one program start leaves behind.
-void ResetProcess() {
-    engine::SceneManager::Shutdown();
-    engine::Tweens::KillAll();
-    UIMgr::ResetForTests();
-    GameMgr::ResetForTests();
-    GuideManager::ResetForTests();
-    ArchiveMgr::ResetForTests();
-    SdkManager::Reset();
-    ResourceMgr::ResetInstance();
-    GameConfig::Clear();
-    SdkConfig::Clear();
-    engine::Localization::Reset();
-    engine::Templates::ClearCache();
-    engine::ClearUiSpriteCache();
-    engine::Input::Reset();
-    engine::EventSystem::Reset();
-    engine::Time::SetFixedStep(0.0f);
-    engine::Time::Reset();
-    engine::Log::SetEnabled(true);
-}
 
 // One start of the program, driven by a list of steps. A step runs once per frame until it
 // returns true; then the next one starts. The run ends when the program quits (or after a
@@ -190,13 +169,13 @@ class FirstPlayable : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
-        ResetProcess();
+        ResetGameProcess();
         dataDir_ = fs::temp_directory_path() / ("first_playable_" + std::string(GetParam()));
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
     }
     void TearDown() override {
-        ResetProcess();
+        ResetGameProcess();
         LoadingPanel::forcedLanguage.clear();
         fs::remove_all(dataDir_);
     }
@@ -291,7 +270,7 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
     const int64_t savedSons = GameMgr::instance().playerVo()->sonsCount;
     ASSERT_TRUE(fs::exists(dataDir_ / "gamesave.save"));
 
-    ResetProcess();
+    ResetGameProcess();
     std::string sonsShownAgain;
     std::string coinsShownAgain;
     Session second(dataDir_, language, shots);
@@ -320,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, FirstPlayable,
 // A configuration document that does not parse stops the boot on the loading screen with a
 // message; the program keeps running (it neither crashes nor loads the game).
 TEST(BrokenConfiguration, TheLoadingScreenSaysWhatIsWrong) {
-    ResetProcess();
+    ResetGameProcess();
     const fs::path root = fs::temp_directory_path() / "broken_config_assets";
     fs::remove_all(root);
     fs::create_directories(root / "config");
@@ -353,7 +332,7 @@ TEST(BrokenConfiguration, TheLoadingScreenSaysWhatIsWrong) {
     EXPECT_NE(shown.find("could not be read"), std::string::npos) << shown;
     EXPECT_NE(shown.find("GameConfig"), std::string::npos) << shown;
     EXPECT_EQ(GameMgr::instance().playerVo(), nullptr);
-    ResetProcess();
+    ResetGameProcess();
     engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
     fs::remove_all(root);
     fs::remove_all(data);

@@ -35,6 +35,7 @@
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/support/GameProcessReset.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -120,12 +121,12 @@ protected:
         engine::Paths::SetDataDir(dataDir_);
         renderer_ = engine::Renderer::CreateHeadless();
         ASSERT_NE(renderer_, nullptr);
-        ResetProcess();
+        ResetGameProcess();
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
         RegisterGameScenes();
     }
     void TearDown() override {
-        ResetProcess();
+        ResetGameProcess();
         engine::DesktopPlatform::Uninstall();
         ConfigText::SetLanguageProvider({});
         LoadingPanel::forcedLanguage.clear();
@@ -133,28 +134,6 @@ protected:
         engine::Log::SetEnabled(true);
         renderer_.reset();
         fs::remove_all(dataDir_);
-    }
-
-    // Everything one start of the program leaves behind in the process.
-    static void ResetProcess() {
-        engine::SceneManager::Shutdown();
-        engine::Tweens::KillAll();
-        UIMgr::ResetForTests();
-        GameMgr::ResetForTests();
-        GuideManager::ResetForTests();
-        ArchiveMgr::ResetForTests();
-        SdkManager::Reset();
-        ResourceMgr::ResetInstance();
-        GameConfig::Clear();
-        SdkConfig::Clear();
-        engine::Localization::Reset();
-        engine::Templates::ClearCache();
-        engine::ClearUiSpriteCache();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
-        engine::MainThreadQueue::Clear();
-        engine::Time::SetFixedStep(0.0f);
-        engine::Time::Reset();
     }
 
     // One start of the program: the desktop libraries, the loading scene's boot (restricted mode
@@ -331,7 +310,7 @@ TEST_F(SceneStartWiring, AFreshBootStartsGuideOneAndASaveAfterAStepCarriesTheRew
     const Case cases[] = {{"restricted mode off", false, 5}, {"restricted mode on", true, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetProcess();
+        ResetGameProcess();
         fs::remove_all(dataDir_);
         fs::create_directories(dataDir_);
         ASSERT_TRUE(Boot(c.isShield));
@@ -364,7 +343,7 @@ TEST_F(SceneStartWiring, AFreshBootStartsGuideOneAndASaveAfterAStepCarriesTheRew
         engine::SceneManager::NotifyPause(false);
 
         // The next start resumes guide 1 at the rewritten step.
-        ResetProcess();
+        ResetGameProcess();
         ASSERT_TRUE(Boot(c.isShield));
         EXPECT_EQ(GuideManager::instance().currentGuideId, 1);
         EXPECT_EQ(GuideStep(), 1000 + c.savedStep);
