@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "tests/support/TestJvm.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -27,43 +28,8 @@ using namespace engine;
 
 namespace {
 
-// Compiles the bridge's Java helpers and the test classes and starts one VM for the process, on
-// first use (test processes that run no JNI test start none).
 JavaVM* Vm() {
-    static JavaVM* vm = [] {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("bridge_jni_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string command =
-            "javac -nowarn -d '" + dir.string() + "' $(find '" GAME_BRIDGE_JAVA_DIR "' '" +
-            std::string(GAME_SOURCE_DIR) + "/tests/engine/bridge/java' -name '*.java')";
-        if (std::system(command.c_str()) != 0) {
-            return static_cast<JavaVM*>(nullptr);
-        }
-        std::string classPath = "-Djava.class.path=" + dir.string();
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr},
-                                  {const_cast<char*>("-Xcheck:jni"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        JavaVM* made = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&made, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            return static_cast<JavaVM*>(nullptr);
-        }
-        // The VM has read what it needs at start; classes load lazily, so the folder goes at exit.
-        static const struct Cleanup {
-            std::filesystem::path dir;
-            ~Cleanup() {
-                std::error_code ec;
-                std::filesystem::remove_all(dir, ec);
-            }
-        } cleanup{dir};
-        return made;
-    }();
-    return vm;
+    return TestJvm(std::string(GAME_SOURCE_DIR) + "/tests/engine/bridge/java");
 }
 
 class RecordingProxy final : public JavaProxy {

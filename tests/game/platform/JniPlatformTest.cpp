@@ -9,6 +9,7 @@
 #include "game/platform/AdSdk.h"
 #include "game/platform/IAP.h"
 #include "game/platform/SdkManager.h"
+#include "tests/support/TestJvm.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -28,41 +29,8 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-// One VM for the process, started on first use with the bridge helpers and the stand-ins.
 JavaVM* Vm() {
-    static JavaVM* vm = [] {
-        const auto dir =
-            std::filesystem::temp_directory_path() / ("platform_jni_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string command =
-            "javac -nowarn -d '" + dir.string() + "' $(find '" GAME_BRIDGE_JAVA_DIR "' '" +
-            std::string(GAME_SOURCE_DIR) + "/tests/game/platform/java' -name '*.java')";
-        if (std::system(command.c_str()) != 0) {
-            return static_cast<JavaVM*>(nullptr);
-        }
-        std::string classPath = "-Djava.class.path=" + dir.string();
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr},
-                                  {const_cast<char*>("-Xcheck:jni"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
-        JavaVM* made = nullptr;
-        JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&made, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            return static_cast<JavaVM*>(nullptr);
-        }
-        static const struct Cleanup {
-            std::filesystem::path dir;
-            ~Cleanup() {
-                std::error_code ec;
-                std::filesystem::remove_all(dir, ec);
-            }
-        } cleanup{dir};
-        return made;
-    }();
-    return vm;
+    return TestJvm(std::string(GAME_SOURCE_DIR) + "/tests/game/platform/java");
 }
 
 class JniPlatformTest : public ::testing::Test {
