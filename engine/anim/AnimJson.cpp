@@ -2,7 +2,9 @@
 #include "engine/anim/AnimJson.h"
 
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace engine::animjson {
 
@@ -10,6 +12,16 @@ using nlohmann::json;
 
 void Fail(const std::string& where, std::string_view what) {
     throw AnimJsonError(where + ": " + std::string(what));
+}
+
+std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
 }
 
 json ParseDocument(std::string_view text, const std::string& source) {

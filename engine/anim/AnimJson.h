@@ -6,7 +6,10 @@
 
 #include "engine/anim/Curve.h"
 
+#include <exception>
+#include <filesystem>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,5 +53,23 @@ Curve::Value Channels(const nlohmann::json& v, int channels, const std::string& 
 // array alone. Times must be >= 0 and strictly increasing.
 Curve ReadCurve(const nlohmann::json& v, int channels, const std::string& where,
                 Interp defaultInterp = Interp::Linear);
+
+// The loaders' boundary: `read(document, source)` builds the data from the parsed text, and any
+// mistake, ours or the JSON library's, becomes the result's message instead of an exception.
+// Result is a {data, error} pair.
+template <class Result, class Read>
+Result LoadDocument(std::string_view text, std::string_view source, Read read) {
+    const std::string src(source);
+    try {
+        return {read(ParseDocument(text, src), src), {}};
+    } catch (const AnimJsonError& e) {
+        return {nullptr, e.what()};
+    } catch (const std::exception& e) {
+        return {nullptr, src + ": " + e.what()};
+    }
+}
+
+// The whole file, or nullopt when it cannot be opened.
+std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 
 } // namespace engine::animjson

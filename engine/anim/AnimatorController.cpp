@@ -251,24 +251,15 @@ std::shared_ptr<AnimatorController> ReadController(const json& doc, const std::s
 } // namespace
 
 AnimatorControllerLoad AnimatorController::Parse(std::string_view text, std::string_view source) {
-    const std::string src(source);
-    try {
-        return {ReadController(ParseDocument(text, src), src), {}};
-    } catch (const AnimJsonError& e) {
-        return {nullptr, e.what()};
-    } catch (const std::exception& e) {
-        return {nullptr, src + ": " + e.what()};
-    }
+    return LoadDocument<AnimatorControllerLoad>(text, source, ReadController);
 }
 
 AnimatorControllerLoad AnimatorController::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(path);
+    if (!text) {
         return {nullptr, path.string() + ": cannot open the file"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    return Parse(*text, path.filename().string());
 }
 
 } // namespace engine

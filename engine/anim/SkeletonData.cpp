@@ -4,9 +4,7 @@
 #include "engine/anim/AnimJson.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 
@@ -211,24 +209,15 @@ int SkeletonData::FindAnimation(std::string_view animationName) const {
 }
 
 SkeletonDataLoad SkeletonData::Parse(std::string_view text, std::string_view source) {
-    const std::string src(source);
-    try {
-        return {ReadSkeleton(ParseDocument(text, src), src), {}};
-    } catch (const AnimJsonError& e) {
-        return {nullptr, e.what()};
-    } catch (const std::exception& e) {
-        return {nullptr, src + ": " + e.what()};
-    }
+    return LoadDocument<SkeletonDataLoad>(text, source, ReadSkeleton);
 }
 
 SkeletonDataLoad SkeletonData::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadFileText(path);
+    if (!text) {
         return {nullptr, path.string() + ": cannot open the file"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.filename().string());
+    return Parse(*text, path.filename().string());
 }
 
 } // namespace engine
