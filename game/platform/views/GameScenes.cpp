@@ -16,6 +16,7 @@
 #include "game/platform/AudioManager.h"
 #include "game/platform/LoadDllFromAA.h"
 #include "game/platform/SystemLanguage.h"
+#include "game/platform/views/GameTemplates.h"
 #include "game/platform/views/InitCtrl.h"
 #include "game/platform/views/LoadingPanel.h"
 #include "game/platform/views/SystemLocale.h"
@@ -106,7 +107,7 @@ void RegisterGameScenes() {
     static bool done = false;
     if (!done) {
         done = true;
-        RegisterGameUiTemplates();
+        RegisterGameTemplates();
         RegisterSceneComponents();
     }
     UseGameTemplates();

@@ -1,0 +1,21 @@
+// The one list of the subsystems' template registrations.
+#include "game/platform/views/GameTemplates.h"
+
+#include "game/achieve/views/AchieveTemplates.h"
+#include "game/campaign/views/CampaignTemplates.h"
+#include "game/guide/views/GuideTemplates.h"
+#include "game/roles/views/RolesTemplates.h"
+#include "game/scene/views/SceneTemplates.h"
+#include "game/shop/views/ShopTemplates.h"
+#include "game/ui/views/GameUiTemplates.h"
+
+void RegisterGameTemplates() {
+    // The interface shell first: the subsystems' windows derive from its window types.
+    RegisterGameUiTemplates();
+    RegisterSceneTemplates();
+    RegisterCampaignTemplates();
+    RegisterShopTemplates();
+    RegisterRolesTemplates();
+    RegisterAchieveTemplates();
+    RegisterGuideTemplates();
+}
