@@ -22,6 +22,7 @@
 #include "game/platform/views/SystemLocale.h"
 #include "game/ui/views/GameUiTemplates.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -94,13 +95,27 @@ void BuildGameScene(engine::Scene&) {
 
 } // namespace
 
+std::vector<std::filesystem::path> GameTermFiles() {
+    const std::filesystem::path assets = engine::Paths::AssetsDir();
+    std::vector<std::filesystem::path> files = {assets / "i18n" / "terms.csv"};
+    std::vector<std::filesystem::path> screens;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "ui", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with("_terms.csv") && name != "sample_terms.csv") {
+            screens.push_back(entry.path());
+        }
+    }
+    std::sort(screens.begin(), screens.end());
+    files.insert(files.end(), screens.begin(), screens.end());
+    return files;
+}
+
 void LoadGameTerms() {
     if (engine::Localization::Table().TermCount() > 0) {
         return;
     }
-    const std::filesystem::path assets = engine::Paths::AssetsDir();
-    engine::Localization::LoadTables(
-        {assets / "i18n" / "terms.csv", assets / "ui" / "shell_terms.csv"});
+    engine::Localization::LoadTables(GameTermFiles());
 }
 
 void RegisterGameScenes() {

@@ -50,8 +50,7 @@ TEST(WindowTemplates, EveryWindowFitsItsTextsInEveryLanguage) {
     options.templateKeys = WindowKeys();
     // Relative: under the test's working folder in the build tree, kept for looking at.
     options.outDir = "window_gallery";
-    options.termFiles = {std::filesystem::path(GAME_ASSETS_DIR) / "i18n" / "terms.csv",
-                         std::filesystem::path(GAME_ASSETS_DIR) / "ui" / "shell_terms.csv"};
+    options.termFiles = GameTermFiles();
     const engine::GalleryResult r = engine::RenderGallery(options);
     for (const std::string& e : r.errors) {
         ADD_FAILURE() << e;
