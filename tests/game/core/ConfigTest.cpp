@@ -137,6 +137,20 @@ TEST_F(ConfigTest, NullMembersKeepTheirDefaults) {
     EXPECT_TRUE(GameConfig::levelTable.empty());
 }
 
+// Placements are JSON values: a member of another type (a number, an object, null) is no
+// placement, and never fails the document.
+TEST_F(ConfigTest, PlacementsOfAnyJsonTypeDoNotFailTheDocument) {
+    auto result = SdkConfig::LoadFromText(R"({"adPlatform": "CSJ",
+        "rewardPlacementId": {"Admob": 12345, "CSJ": "reward-c", "Huawei": {"id": "x"}},
+        "interstitialPlacementId": {"CSJ": null, "Admob": ["a"], "Huawei": true}})");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(SdkConfig::RewardPlacement(), "reward-c");
+    EXPECT_EQ(SdkConfig::InterstitialPlacement(), "");
+    SdkConfig::adPlatform = "Admob";
+    EXPECT_EQ(SdkConfig::RewardPlacement(), "");
+    EXPECT_FALSE(SdkConfig::LoadFromText(R"({"rewardPlacementId": "CSJ"})").ok);
+}
+
 TEST_F(ConfigTest, MissingDocumentsAreReportedByName) {
     auto none = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
     auto game = GameConfig::LoadConfig(none);
