@@ -161,6 +161,8 @@ TEST_F(LayoutTest, UnchangedLayoutIsNotLaidOutAgainButEveryInputChangeIs) {
         change.apply();
         Frame();
         EXPECT_GT(LayoutRebuilder::rebuildCount(), before) << change.what;
+        // A destroyed row leaves the hierarchy at the end of its frame: one more look then.
+        Frame();
         before = LayoutRebuilder::rebuildCount();
         Frames(3);
         EXPECT_EQ(LayoutRebuilder::rebuildCount(), before) << "settled after " << change.what;
