@@ -1,6 +1,6 @@
 // A headless frame of 500 sprites through the engine (scene update, sorting, batching, one
 // SDL_RenderGeometry per batch) against bare SDL_RenderGeometry calls drawing the same quads,
-// and the heap allocations (operator new) per frame in steady state.
+// and the heap allocations (every malloc) per frame in steady state.
 //
 //   scripts/build release && build/release/tests/bench/bench_RenderBench
 #include "engine/base/Random.h"

@@ -1,7 +1,6 @@
 // Interface and tween frame costs, and heap allocations per frame in steady state: an idle
-// screen full of controls and texts, and a screen running 50 tweens. Allocations are counted by
-// replacing the global operator new in this program (C++ allocations; SDL's own buffers are
-// reused from frame to frame by the draw list and the renderer).
+// screen full of controls and texts, and a screen running 50 tweens. Allocations are every malloc
+// of the process, SDL's and the font library's included (tests/support/AllocationCounter).
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
 #include "engine/i18n/Localization.h"
