@@ -10,10 +10,12 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutTemplates.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SkeletonGraphicTemplates.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -299,6 +301,9 @@ void RegisterUiTemplates() {
     TemplateFields::Member("ScrollRect", "elasticity", &ScrollRect::elasticity);
     TemplateFields::Member("ScrollRect", "inertia", &ScrollRect::inertia);
     TemplateFields::Member("ScrollRect", "decelerationRate", &ScrollRect::decelerationRate);
+
+    RegisterLayoutTemplates();
+    RegisterSkeletonGraphicTemplates();
 }
 
 void UseAssetCatalogForTemplates() {

@@ -12,11 +12,14 @@
 
 void GameController::Awake() {
     if (!clock.saveGame) {
-        clock.saveGame = [] { ArchiveMgr::instance().SaveGame(); };
+        clock.saveGame = [this] { clock.ReportSave(ArchiveMgr::instance().SaveGame()); };
     }
 }
 
 void GameController::Start() {
+    if (gameCamera == nullptr) {
+        gameCamera = GameCamera::Main();
+    }
     if (gameCamera) {
         limitRange =
             GameCamera::RangeAround(gameCamera->transform().position(), gameCamera->worldSize());

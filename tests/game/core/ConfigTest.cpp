@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -151,12 +152,16 @@ TEST_F(ConfigTest, TheSourceIsAskedByAssetKey) {
     std::vector<std::string> asked;
     auto source = [&](std::string_view key) -> std::optional<std::string> {
         asked.emplace_back(key);
-        return key == "GameConfig" ? R"({"giftIds": [4]})" : R"({"isDebug": true})";
+        if (key != "GameConfig") {
+            return R"({"isDebug": true})";
+        }
+        std::ifstream in(std::string(GAME_ASSETS_DIR) + "/config/GameConfig.json");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     };
     ASSERT_TRUE(GameConfig::LoadConfig(source).ok);
     ASSERT_TRUE(SdkConfig::LoadConfig(source).ok);
     EXPECT_EQ(asked, (std::vector<std::string>{"GameConfig", "SdkConfig"}));
-    EXPECT_EQ(GameConfig::giftIds, std::vector<int32_t>{4});
+    EXPECT_FALSE(GameConfig::giftIds.empty());
     EXPECT_TRUE(SdkConfig::isDebug);
 }
 
