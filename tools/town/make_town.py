@@ -301,6 +301,7 @@ def spawn_panel():
         rect((RT_W, RT_H), (0, 0), anchor=(0.5, 1), pivot=(0.5, 1)),
         {"type": "RawImage", "raycastTarget": True},
         {"type": "UIRectPosition"},
+        {"type": "WorldPreview", "hitMask": ["Boss"]},
     ], [
         # The road's centre, world (0, 0.5): 60 units above the preview's middle. Turned so that
         # its up direction runs along the road (a little rising to the right).
@@ -312,7 +313,7 @@ def spawn_panel():
     ])
     houses = node("Houses", [full()])
     son_btn = node("SonButton", [
-        rect((220, 220), (0, 150), anchor=(0.5, 0)),
+        rect((220, 220), (0, 200), anchor=(0.5, 0)),
         image(ART + "tap_button.svg"),
         {"type": "CustomButton", "pressedScale": 0.92},
     ], [
@@ -320,7 +321,7 @@ def spawn_panel():
         label("Label", "TownTapBtn", 36, (170, 48), (0, -56)),
     ])
     electric = node("ElectricBtn", [
-        rect((150, 150), (110, 150), anchor=(0, 0)),
+        rect((150, 150), (110, 200), anchor=(0, 0)),
         image(ART + "stungun_button.svg"),
         {"type": "CustomButton", "pressedScale": 0.92},
     ], [
@@ -404,7 +405,7 @@ def son():
             {"type": "SpriteRenderer", "sprite": "anim/follower/son_idle.svg", "sortingLayer": "Actors"},
             {"type": "Animator", "controller": "anim/follower/son.json"},
         ]),
-    ], layer="Son", scale=[0.3, 0.3])
+    ], layer="Son", scale=[0.34, 0.34])
 
 
 def boss():

@@ -81,9 +81,6 @@ void RegisterSceneTemplates() {
     }
     done = true;
 
-    // The preview image and the road marker of the spawn panel.
-    ComponentRegistry::Register<UIRectPosition>("UIRectPosition");
-
     ComponentRegistry::Register<SonController>("SonController");
     TemplateFields::Member("SonController", "moveSpeed", &SonController::moveSpeed);
     TemplateFields::Member("SonController", "ani", &SonController::ani);

@@ -7,6 +7,7 @@
 #include "engine/render/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
@@ -26,11 +27,6 @@
 namespace {
 // Out of the town camera's view, while the spawn panel is hidden.
 constexpr engine::Vec3 kHiddenPosition{100.0f, 0.0f, 0.0f};
-
-// The layer number of the bosses' colliders. Fixed here until layers are named in one table.
-int BossLayerNumber() {
-    return 8;
-}
 
 template <class T>
 bool Erase(std::vector<T*>& list, T* item) {
@@ -93,7 +89,7 @@ void SpawnController::Initialze(engine::Canvas* canvas, UIRectPosition* previewR
     const int64_t sons = player ? player->sonsCount : 0;
     const int count = static_cast<int>(std::clamp<int64_t>(sons, 0, std::max(maxSize, 0)));
     StartCoroutine(SpawnCountSon(count));
-    bossLayer = 1 << BossLayerNumber();
+    bossLayer = static_cast<int>(engine::Layers::GetMask({kBossLayerName}));
 }
 
 engine::Routine SpawnController::SpawnCountSon(int count) {
@@ -125,9 +121,9 @@ void SpawnController::OnSpawnBoss(Boss& data) {
 }
 
 BossController* SpawnController::CreateBossActor(Boss& data) {
-    auto* boss = engine::Templates::InstantiateWith<BossController>(bossPrefab, &gameObject());
+    auto* boss = bossPrefab.InstantiateWith<BossController>(&gameObject());
     if (boss == nullptr) {
-        engine::Log::Error("SpawnController: no boss template \"" + bossPrefab + "\"");
+        engine::Log::Error("SpawnController: no boss template \"" + bossPrefab.key() + "\"");
         return nullptr;
     }
     boss->Init(data, *this);
@@ -141,9 +137,9 @@ SonController* SpawnController::CeateSon() {
         son->gameObject().SetActive(true);
         return son;
     }
-    auto* son = engine::Templates::InstantiateWith<SonController>(sonPrefab, &gameObject());
+    auto* son = sonPrefab.InstantiateWith<SonController>(&gameObject());
     if (son == nullptr) {
-        engine::Log::Error("SpawnController: no follower template \"" + sonPrefab + "\"");
+        engine::Log::Error("SpawnController: no follower template \"" + sonPrefab.key() + "\"");
         return nullptr;
     }
     son->gameController = gameController;

@@ -13,9 +13,9 @@
 #include "engine/base/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -35,9 +35,8 @@ public:
     static constexpr int kDefaultMaxSize = 30;
 
     int maxSize = kDefaultMaxSize;
-    // Template keys of a follower actor and of a boss actor.
-    std::string sonPrefab;
-    std::string bossPrefab;
+    engine::TemplateRef sonPrefab;              // a follower actor
+    engine::TemplateRef bossPrefab;             // a boss actor
     std::vector<SonController*> sceneSonList;   // on the road, in order of arrival
     std::vector<SonController*> leavingSonList; // dying or walking out
     std::vector<SonController*> sonPool;        // inactive, last in first out

@@ -89,7 +89,7 @@ engine::Camera* SpawnPanel::SceneCamera() {
         gameCamera = controller->gameCamera;
     }
     if (gameCamera == nullptr) {
-        gameCamera = engine::SceneManager::FindObjectOfType<GameCamera>();
+        gameCamera = GameCamera::Main();
     }
     if (gameCamera == nullptr) {
         return nullptr;
@@ -133,10 +133,9 @@ void SpawnPanel::SetUpScene() {
         engine::Log::Error("SpawnPanel: no town camera in the scene; the town stays empty");
         return;
     }
-    spawnController =
-        engine::Templates::InstantiateWith<SpawnController>(controllerPrefab, &cam->gameObject());
+    spawnController = controllerPrefab.InstantiateWith<SpawnController>(&cam->gameObject());
     if (spawnController == nullptr) {
-        engine::Log::Error("SpawnPanel: no town template \"" + controllerPrefab + "\"");
+        engine::Log::Error("SpawnPanel: no town template \"" + controllerPrefab.key() + "\"");
         return;
     }
     if (previewImg) {

@@ -9,6 +9,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/views/BaseWindows.h"
 
@@ -34,8 +35,8 @@ public:
     engine::Handle<engine::Button> SonButton;
     engine::Handle<engine::Button> electricBtnButton; // the stun-gun button's control
     engine::Handle<engine::Text> Flashcounttext;
-    // The SpawnController's template key.
-    std::string controllerPrefab;
+    // The town scene's SpawnController.
+    engine::TemplateRef controllerPrefab;
     SpawnController* spawnController = nullptr;
     // Marker over the preview at the road's centre; its up direction is the road's direction.
     engine::Handle<UIRectPosition> roadCenter;
