@@ -51,6 +51,7 @@ public:
 
     void Init(Boss& boss, SpawnController& owner);
     Boss& data() const { return *_currentBoss; }
+    bool initialized() const { return _currentBoss != nullptr; }
     // Its record has died: the death plays and no rule reads the record again.
     bool isDying() const { return dying_; }
     // Removes the actor and asks for its coin reward at its position.

@@ -109,7 +109,8 @@ engine::Routine SpawnController::SpawnCountSon(int count) {
         co_return;
     }
     for (const auto& boss : *player->recentBoss) {
-        if (boss && boss->time <= 0) {
+        // A boss that came while the crowd was walking in has its actor already.
+        if (boss && boss->time <= 0 && !HasActor(*boss)) {
             CreateBossActor(*boss);
         }
     }
@@ -249,6 +250,17 @@ void SpawnController::OnDisactive() {
             this);
         clickSubscribed_ = false;
     }
+}
+
+bool SpawnController::HasActor(const Boss& data) const {
+    const engine::Transform& t = transform();
+    for (int k = 0; k < t.childCount(); ++k) {
+        const auto* boss = t.GetChild(k).gameObject().GetComponent<BossController>();
+        if (boss != nullptr && boss->initialized() && &boss->data() == &data) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int SpawnController::bossActorCount() const {

@@ -91,6 +91,7 @@ private:
     engine::Routine SpawnCountSon(int count);
     SonController* CeateSon();
     BossController* CreateBossActor(Boss& data);
+    bool HasActor(const Boss& data) const;
     void TapBoss();
     bool subscribed_ = false;
     bool clickSubscribed_ = false;
