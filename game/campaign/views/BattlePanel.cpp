@@ -438,12 +438,17 @@ void BattlePanel::OnUseSpeedSkillState(bool show) {
     if (!speedMul) {
         return;
     }
+    // The text sits in its own badge, shown and hidden with it.
+    engine::GameObject& badge = speedMul->transform().parent() != nullptr
+                                    ? speedMul->transform().parent()->gameObject()
+                                    : speedMul->gameObject();
     if (!show) {
-        speedMul->gameObject().SetActive(false);
+        badge.SetActive(false);
         return;
     }
     const SpawnSpeedBuff* buff = GameMgr::instance().FindBuff<SpawnSpeedBuff>();
     speedMul->SetText("x" + Utils::SetStringBuilderNumber(buff ? buff->value1() : 0.0f));
+    badge.SetActive(true);
     speedMul->gameObject().SetActive(true);
 }
 

@@ -151,7 +151,8 @@ void LevelSelectList::SetPagePosition(int32_t level) {
         scroll->SetEnabled(false);
     }
     const engine::Vec2 p = selfTran->anchoredPosition();
-    selfTran->SetAnchoredPosition({PagePosition(level), p.y});
+    placedX_ = PagePosition(level);
+    selfTran->SetAnchoredPosition({placedX_, p.y});
     if (scroll) {
         scroll->SetEnabled(true);
     }
@@ -217,6 +218,9 @@ void LevelSelectList::OnGetLevelReward(int32_t level, int32_t /*state*/) {
 }
 
 void LevelSelectList::OnScrollValueChange(engine::Vec2 p) {
+    if (selfTran && selfTran->anchoredPosition().x == placedX_) {
+        return;
+    }
     const float now = engine::Time::time();
     if (now - lastScrollTime_ < kScrollGap) {
         return;

@@ -72,6 +72,9 @@ private:
 
     engine::Tween move_;
     float lastScrollTime_ = -999.0f;
+    // Where SetPagePosition put the strip: the scroll view reports that placement as a change,
+    // which is no scrolling by the player.
+    float placedX_ = 1.0f;
     int32_t seenLevel_ = -1;
     bool subscribed_ = false;
 };
