@@ -22,9 +22,8 @@ void OnTipContent(void* self, std::string_view content) {
 
 } // namespace
 
-// Role unlocks, double models and gift packs are granted through the game manager. Coin packs
-// are not granted here: each coin-pack button of the coin shop grants its own product (the first
-// purchase doubled), so the dispatch leaves them alone.
+// Role unlocks, double models, coin packs (the first purchase doubled) and gift packs are granted
+// through the game manager.
 InitCtrl::InitCtrl()
     : grants_(std::make_unique<GameMgrPurchaseGrants>()),
       dispatch_(std::make_unique<PurchaseDispatch>(*grants_)) {}
