@@ -2,6 +2,8 @@
 #include "game/platform/views/InitCtrl.h"
 
 #include "engine/base/WallClock.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTemplates.h"
 #include "game/achieve/AchievementSystem.h"
 #include "game/core/GameMgr.h"
 #include "game/guide/GuideDriver.h"
@@ -36,6 +38,9 @@ InitCtrl::InitCtrl(const InitCtrl& other)
 InitCtrl::~InitCtrl() = default;
 
 void InitCtrl::Start() {
+    // The inline sprites of the game's texts: <sprite=0> sons, <sprite=1> coins.
+    engine::Text::SetDefaultSprites({engine::LoadUiSprite("ui/game/icon_son.svg", 64, 64),
+                                     engine::LoadUiSprite("ui/game/icon_coin.svg", 64, 64)});
     GameMgr& mgr = GameMgr::instance();
     if (PlayerVo* player = mgr.playerVo()) {
         if (auto day = TakeInstallDayToReport(*player, engine::WallClock::UtcNow())) {

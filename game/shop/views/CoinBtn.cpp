@@ -2,8 +2,10 @@
 #include "game/shop/views/CoinBtn.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTemplates.h"
 #include "game/core/ConfigText.h"
 #include "game/platform/IAP.h"
 #include "game/platform/ProductData.h"
@@ -13,7 +15,7 @@
 
 CoinBtn::CoinBtn(const CoinBtn& other)
     : engine::Component(other), priceText(other.priceText), countText(other.countText),
-      doubleIcon(other.doubleIcon), config(other.config) {}
+      doubleIcon(other.doubleIcon), icon(other.icon), config(other.config) {}
 
 CoinBtn::~CoinBtn() {
     if (auto iap = iap_.lock(); iap && token_ != 0) {
@@ -43,6 +45,12 @@ void CoinBtn::SetData(const CoinConfig& record) {
     }
     if (doubleIcon) {
         doubleIcon->SetActive(CoinPacks::IsFirstPurchase(config.productName));
+    }
+    if (icon) {
+        const std::string art = "ui/shop/coin_pack_" + std::to_string(config.id + 1) + ".svg";
+        if (auto sprite = engine::LoadUiSprite(art, 100, 100)) {
+            icon->sprite = sprite;
+        }
     }
     // Kept for the button's whole life.
     if (token_ == 0) {
@@ -77,4 +85,5 @@ void CoinBtn::RemapReferences(const engine::CloneMap& map) {
     priceText = map.Remap(priceText);
     countText = map.Remap(countText);
     doubleIcon = map.Remap(doubleIcon);
+    icon = map.Remap(icon);
 }

@@ -14,6 +14,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 class Text;
 } // namespace engine
 class IAP;
@@ -23,6 +24,8 @@ public:
     engine::Handle<engine::Text> priceText;
     engine::Handle<engine::Text> countText;
     engine::Handle<engine::GameObject> doubleIcon;
+    // The pack's picture: "ui/shop/coin_pack_<record index + 1>.svg" when that file exists.
+    engine::Handle<engine::Image> icon;
     CoinConfig config;
 
     CoinBtn() = default;

@@ -116,9 +116,11 @@ void ItemEnhancement::UpdateState() {
         break;
     }
     }
-    // The price is the offer: a sold item shows none.
+    // The price is the offer: a sold item shows none (the label and its pill).
     if (priceText) {
-        priceText->gameObject().SetActive(entry->state != ItemStateType::Sell);
+        engine::Transform* pill = priceText->transform().parent();
+        (pill ? pill->gameObject() : priceText->gameObject())
+            .SetActive(entry->state != ItemStateType::Sell);
     }
 }
 

@@ -110,6 +110,7 @@ void RegisterShopTemplates() {
     TemplateFields::Member("CoinBtn", "priceText", &CoinBtn::priceText);
     TemplateFields::Member("CoinBtn", "countText", &CoinBtn::countText);
     TemplateFields::Member("CoinBtn", "doubleIcon", &CoinBtn::doubleIcon);
+    TemplateFields::Member("CoinBtn", "icon", &CoinBtn::icon);
 
     ComponentRegistry::Register<ItemCoin>("ItemCoin");
     TemplateFields::Member("ItemCoin", "contentText", &ItemCoin::contentText);
