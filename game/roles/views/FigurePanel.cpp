@@ -88,6 +88,7 @@ void FigurePanel::CreateRole() {
         return;
     }
     engine::GameObject& copy = engine::Instantiate(figurePrefab->gameObject(), Content.Get());
+    copy.SetName("Role" + std::to_string(101 + currentRoleCount));
     copy.SetActive(true);
     auto* card = copy.GetComponent<RoleController>();
     if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
