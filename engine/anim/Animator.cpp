@@ -17,7 +17,8 @@ constexpr int kMaxHops = 32;
 } // namespace
 
 Animator::Animator(const Animator& other)
-    : Component(other), controller_(other.controller_), speed_(other.speed_) {
+    : Component(other), startBools(other.startBools), controller_(other.controller_),
+      speed_(other.speed_) {
     Rebind();
 }
 
@@ -310,6 +311,12 @@ void Animator::ApplyToSprite(const AnimationClip& clip) {
 
 void Animator::LateUpdate() {
     Advance(Time::deltaTime());
+}
+
+void Animator::OnEnable() {
+    for (const auto& [name, value] : startBools) {
+        SetBool(name, value);
+    }
 }
 
 void Animator::OnDisable() {

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,10 @@ public:
     // instead of the object's SpriteRenderer.
     using SpriteHook = std::function<void(Animator&, const AnimationClip&, const ClipSample&)>;
     using HookId = uint32_t;
+
+    // Bool parameters set each time the animator is enabled, over the controller's defaults (a
+    // template's "bools": a follower that starts out walking). Kept across disables.
+    std::vector<std::pair<std::string, bool>> startBools;
 
     Animator() = default;
     Animator(const Animator& other);
@@ -97,6 +102,7 @@ public:
     const ClipSample& lastSample() const { return sample_; }
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
     void OnDisable() override;
 

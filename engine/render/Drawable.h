@@ -1,7 +1,7 @@
 // The base of components that cameras draw (sprite renderers, particles, world texts, and the
 // interface layer's graphics). A camera draws the active, enabled drawables on the layers of its
-// mask, ordered by sorting order, then by world z (larger z is farther and drawn first), then by
-// creation.
+// mask, ordered by sorting layer (see SortingLayers.h), then by sorting order, then by world z
+// (larger z is farther and drawn first), then by creation.
 #pragma once
 
 #include "engine/render/ListSlot.h"
@@ -16,6 +16,8 @@ class DrawList;
 
 class Drawable : public Component {
 public:
+    // The band of drawing order (a SortingLayers value); lower bands draw first.
+    int sortingLayer = 0;
     int sortingOrder = 0;
 
     ~Drawable() override;

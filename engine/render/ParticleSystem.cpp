@@ -14,6 +14,9 @@ namespace engine {
 void ParticleSystem::Awake() {
     if (playOnAwake) {
         Play();
+        if (prewarm > 0.0f) {
+            Advance(prewarm);
+        }
     }
 }
 

@@ -19,6 +19,9 @@ public:
     float duration = 1.0f;          // seconds of emission per cycle
     bool loop = false;
     bool playOnAwake = false;
+    // Seconds simulated at once when playing on awake, so an effect shows its running look on
+    // its first frame (ambient effects, screenshots).
+    float prewarm = 0.0f;
     float emissionRate = 20.0f; // particles per second
     int burst = 0;              // particles emitted at once when playing starts
     int maxParticles = 100;

@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 struct Item {
+    int layer;
     int order;
     float z;
     uint32_t serial;
@@ -43,9 +44,13 @@ void RenderSystem::RenderCamera(Renderer& renderer, Camera& camera) {
         if (!d->isActiveAndEnabled() || !(camera.cullingMask & (1u << d->gameObject().layer()))) {
             continue;
         }
-        g_items.push_back({d->sortingOrder, d->transform().position().z, d->creationSerial(), d});
+        g_items.push_back({d->sortingLayer, d->sortingOrder, d->transform().position().z,
+                           d->creationSerial(), d});
     }
     std::sort(g_items.begin(), g_items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
         if (a.order != b.order) {
             return a.order < b.order;
         }

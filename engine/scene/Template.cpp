@@ -72,10 +72,11 @@ void Build(const Json& node, GameObject* parent, TemplateContext& ctx, bool isRo
     }
     if (node.contains("layer")) {
         int layer = 0;
-        if (ReadJson(node["layer"], layer) && layer >= 0 && layer < 32) {
+        std::string error;
+        if (ReadLayer(node["layer"], layer, &error)) {
             go.SetLayer(layer);
         } else {
-            ctx.Error(name + ": bad layer");
+            ctx.Error(name + ": " + error);
         }
     }
     if (node.contains("position")) {
@@ -418,6 +419,18 @@ std::shared_ptr<Template> Templates::Load(std::string_view key) {
 
 GameObject* Templates::Instantiate(std::string_view key, GameObject* parent) {
     auto t = Load(key);
+    return t ? t->Instantiate(parent).root : nullptr;
+}
+
+std::shared_ptr<Template> TemplateRef::Get() const {
+    if (!template_ && !key_.empty()) {
+        template_ = Templates::Load(key_);
+    }
+    return template_;
+}
+
+GameObject* TemplateRef::Instantiate(GameObject* parent) const {
+    auto t = Get();
     return t ? t->Instantiate(parent).root : nullptr;
 }
 

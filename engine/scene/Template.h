@@ -17,6 +17,11 @@
 // object itself, or to its component of the field's type.
 // Bindings are resolved once the whole tree exists.
 //
+// An object's "layer" is a layer name ("Boss") or number; a layer-mask field (a LayerMask member)
+// takes a name, a list of names or a number (see Layers.h). A template-reference field (a
+// TemplateRef member) takes another template's key: "sonPrefab": "layouts/town/Son.json"; the
+// key must load when the field is set, so a misspelt key is an error of the template naming it.
+//
 // The tree is built inactive, its fields set and its bindings resolved, and only then activated,
 // so components see their final fields in Awake and OnEnable.
 //
@@ -26,6 +31,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 
 #include <filesystem>
 #include <functional>
@@ -79,8 +85,9 @@ public:
     static void Add(std::string_view type, std::string_view field, Setter setter);
     static const Setter* Find(std::string_view type, std::string_view field);
 
-    // A data member of a plain type (bool, int, float, std::string, Vec2, Vec3, Color) or a
-    // reference (Handle<GameObject>, Handle<SomeComponent>, bound with "@path").
+    // A data member of a plain type (bool, int, float, std::string, Vec2, Vec3, Color), a layer
+    // mask (LayerMask), a template reference (TemplateRef) or a reference (Handle<GameObject>,
+    // Handle<SomeComponent>, bound with "@path").
     template <class C, class M>
     static void Member(std::string_view type, std::string_view field, M C::*member);
     // An enumeration member, by the names in `names` (index = enumerator value).
@@ -147,7 +154,44 @@ public:
     static void ClearCache();
 };
 
+// A field that names another template by key: what a spawner instantiates (followers, bosses,
+// effects, list entries). Copies share the loaded template.
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    explicit TemplateRef(std::string key) : key_(std::move(key)) {}
+
+    const std::string& key() const { return key_; }
+    bool empty() const { return key_.empty(); }
+    // The template, loaded through Templates on first use; nullptr (logged) when it is missing.
+    std::shared_ptr<Template> Get() const;
+    // Builds a copy as the last child of `parent` (or a root of the active scene); nullptr when
+    // the template is missing.
+    GameObject* Instantiate(GameObject* parent = nullptr) const;
+    // The same, returning the copy's first component of type T; nullptr (the copy destroyed)
+    // when the copy holds none.
+    template <class T>
+    T* InstantiateWith(GameObject* parent = nullptr) const;
+
+private:
+    std::string key_;
+    mutable std::shared_ptr<Template> template_;
+};
+
 // ---- implementation of the templates ----
+
+template <class T>
+T* TemplateRef::InstantiateWith(GameObject* parent) const {
+    GameObject* root = Instantiate(parent);
+    if (root == nullptr) {
+        return nullptr;
+    }
+    T* found = root->GetComponentInChildren<T>(true);
+    if (found == nullptr) {
+        Destroy(*root);
+    }
+    return found;
+}
 
 template <class T>
 T* Templates::InstantiateWith(std::string_view key, GameObject* parent) {
@@ -200,6 +244,26 @@ void TemplateFields::Member(std::string_view type, std::string_view field, M C::
                                  return t != nullptr;
                              }
                          });
+                return true;
+            } else if constexpr (std::is_same_v<M, LayerMask>) {
+                std::string error;
+                if (!ReadLayerMask(j, self->*member, &error)) {
+                    ctx.Error("field \"" + name + "\": " + error);
+                    return false;
+                }
+                return true;
+            } else if constexpr (std::is_same_v<M, TemplateRef>) {
+                std::string key;
+                if (!ReadJson(j, key) || key.empty()) {
+                    ctx.Error("field \"" + name + "\" needs a template key");
+                    return false;
+                }
+                TemplateRef ref(key);
+                if (ref.Get() == nullptr) {
+                    ctx.Error("field \"" + name + "\": no template \"" + key + "\"");
+                    return false;
+                }
+                self->*member = std::move(ref);
                 return true;
             } else {
                 if (!ReadJson(j, self->*member)) {

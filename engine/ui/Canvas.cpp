@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -237,6 +238,7 @@ void Canvas::Draw(DrawList& list) {
     if (!isRootCanvas()) {
         return;
     }
+    LayoutRebuilder::Run();
     rectTransform().Reconcile();
     // Only through the interface camera: a world camera whose culling mask forgot the
     // interface layer would otherwise draw the canvas again at its own scale.
@@ -258,6 +260,8 @@ UiHit UiRaycast(Vec2 screenPoint) {
     if (camera == nullptr) {
         return {};
     }
+    // Hits land where the player sees things: on the current layout.
+    LayoutRebuilder::Run();
     g_sorted.clear();
     for (Canvas* c : Canvas::All()) {
         if (c->isActiveAndEnabled() && c->isRootCanvas()) {

@@ -3,6 +3,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,8 @@ void ScrollRect::LateUpdate() {
     if (c == nullptr) {
         return;
     }
+    // Measures the content as it will be drawn (a list whose entries changed this frame).
+    LayoutRebuilder::Run();
     const float dt = Time::deltaTime();
     const Vec2 offset = CalculateOffset({});
     Vec2 position = c->anchoredPosition();

@@ -10,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutTemplates.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -299,6 +300,8 @@ void RegisterUiTemplates() {
     TemplateFields::Member("ScrollRect", "elasticity", &ScrollRect::elasticity);
     TemplateFields::Member("ScrollRect", "inertia", &ScrollRect::inertia);
     TemplateFields::Member("ScrollRect", "decelerationRate", &ScrollRect::decelerationRate);
+
+    RegisterLayoutTemplates();
 }
 
 void UseAssetCatalogForTemplates() {

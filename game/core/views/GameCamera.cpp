@@ -8,6 +8,9 @@
 #include "engine/scene/Transform.h"
 
 void GameCamera::Awake() {
+    if (main_.Get() == nullptr) {
+        main_ = engine::Handle<GameCamera>(this);
+    }
     cam = gameObject().GetComponent<engine::Camera>();
     // The drawing layer's render textures carry no depth buffer of their own: sprites are
     // ordered by layer and sorting order, which is all the town scene needs.

@@ -5,6 +5,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 
 #include <memory>
 
@@ -39,9 +40,14 @@ public:
     LimitRange GetRange() const;
     static LimitRange RangeAround(engine::Vec3 position, engine::Vec2 size);
 
+    // The game scene's main camera: the first game camera that woke and still lives (the town
+    // and the battle map are both drawn by it); nullptr before the game scene exists.
+    static GameCamera* Main() { return main_.Get(); }
+
 protected:
     void Awake() override;
 
 private:
     engine::Vec2 _worldSize;
+    static inline engine::Handle<GameCamera> main_;
 };

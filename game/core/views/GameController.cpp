@@ -17,6 +17,9 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+    if (gameCamera == nullptr) {
+        gameCamera = GameCamera::Main();
+    }
     if (gameCamera) {
         limitRange =
             GameCamera::RangeAround(gameCamera->transform().position(), gameCamera->worldSize());

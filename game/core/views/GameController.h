@@ -10,7 +10,8 @@
 
 class GameController : public engine::Component {
 public:
-    GameCamera* gameCamera = nullptr; // set in the scene
+    // Set in the scene; when not set, the scene's main camera (GameCamera::Main) at start.
+    GameCamera* gameCamera = nullptr;
     ProductionClock clock;
 
     engine::Vec2 roadCenter;

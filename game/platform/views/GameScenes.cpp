@@ -12,7 +12,6 @@
 #include "game/core/GameMgr.h"
 #include "game/core/GlobalParamsMgr.h"
 #include "game/core/LanguageType.h"
-#include "game/core/views/GameController.h"
 #include "game/platform/AudioManager.h"
 #include "game/platform/LoadDllFromAA.h"
 #include "game/platform/SystemLanguage.h"
@@ -43,7 +42,6 @@ void RegisterSceneComponents() {
     TemplateFields::Member("LoadingPanel", "loadingLabel", &LoadingPanel::loadingLabel);
     ComponentRegistry::Register<LoadDllFromAA>("LoadDllFromAA");
     ComponentRegistry::Register<InitCtrl>("InitCtrl");
-    ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<GlobalParamsMgr>("GlobalParamsMgr");
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/achieve/views/AchieveTemplates.h"
 #include "game/campaign/views/CampaignTemplates.h"
+#include "game/core/views/CoreTemplates.h"
 #include "game/guide/views/GuideTemplates.h"
 #include "game/roles/views/RolesTemplates.h"
 #include "game/scene/views/SceneTemplates.h"
@@ -10,7 +11,9 @@
 #include "game/ui/views/GameUiTemplates.h"
 
 void RegisterGameTemplates() {
-    // The interface shell first: the subsystems' windows derive from its window types.
+    // The engine's world objects, the layer names and the game scene's core components first.
+    RegisterCoreTemplates();
+    // The interface shell next: the subsystems' windows derive from its window types.
     RegisterGameUiTemplates();
     RegisterSceneTemplates();
     RegisterCampaignTemplates();
