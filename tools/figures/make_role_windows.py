@@ -228,7 +228,12 @@ def figure_panel():
             node("View", [stretch(), {"type": "RectMask2D"},
                           {"type": "ScrollRect", "content": "@View/Content", "horizontal": False,
                            "movementType": "Elastic"}], [
-                node("Content", [rect((720, 10000), (0, 0), (0.5, 1), (0.5, 1))]),
+                node("Content", [rect((720, 0), (0, 0), (0.5, 1), (0.5, 1)),
+                                 {"type": "VerticalLayoutGroup", "childAlignment": "UpperCenter",
+                                  "childControlWidth": False, "childControlHeight": False,
+                                  "childForceExpandWidth": False,
+                                  "childForceExpandHeight": False},
+                                 {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]),
             ]),
             card,
             node("Black", [stretch()], [

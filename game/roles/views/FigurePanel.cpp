@@ -6,6 +6,7 @@
 #include "engine/base/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -91,9 +92,6 @@ void FigurePanel::CreateRole() {
     copy.SetName("Role" + std::to_string(101 + currentRoleCount));
     copy.SetActive(true);
     auto* card = copy.GetComponent<RoleController>();
-    if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
-        rect->SetAnchoredPosition({0.0f, -kCardHeight * static_cast<float>(currentRoleCount)});
-    }
     if (card) {
         card->Init(101 + currentRoleCount);
         card->ClickRoleEvent.AddListener([this](int32_t roleId) { OnHitClick(roleId); });
@@ -103,8 +101,9 @@ void FigurePanel::CreateRole() {
 }
 
 void FigurePanel::AllCreated() {
+    // The list lays the cards out (one card height each) and sizes itself to them.
     if (figure) {
-        figure->sizeDelta = {figure->sizeDelta.x, kCardHeight * static_cast<float>(roles.size())};
+        engine::LayoutRebuilder::ForceRebuild(*figure.Get());
     }
     if (black) {
         black->transform().SetAsLastSibling();

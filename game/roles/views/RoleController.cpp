@@ -291,7 +291,10 @@ void RoleController::UpdateInfo() {
                  : static_cast<float>(data->value2) / full;
     }
     if (valuePercentText) {
-        valuePercentText->SetText(Utils::SetStringBuilderNumber(r * 100.0f) + "%");
+        // Six significant digits, as a player reads a percentage ("95", "140", "12.5").
+        char percent[32];
+        std::snprintf(percent, sizeof percent, "%g%%", static_cast<double>(r * 100.0f));
+        valuePercentText->SetText(percent);
     }
 }
 

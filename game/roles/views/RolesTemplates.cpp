@@ -1,7 +1,6 @@
 // Template registrations of the role cards' and figure panel's components.
 #include "game/roles/views/RolesTemplates.h"
 
-#include "engine/anim/AnimTemplates.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -155,8 +154,6 @@ void RegisterRolesTemplates() {
         return;
     }
     done = true;
-    // The role figures are skeletons.
-    engine::RegisterAnimTemplates();
 
     ComponentRegistry::Register<RoleController>("RoleController");
     const char* rc = "RoleController";
