@@ -257,10 +257,12 @@ void MainPanel::OnUpdateSpeed() {
         rankText->SetText(engine::Localization::Translate(term));
     }
     if (speedText) {
-        speedText->SetText(SpeedText(mgr.speed()));
-        if (speedText->IsOverflowing()) {
-            speedText->SetText(Utils::SetStringToShort(countmath::TruncToInt64(mgr.speed())) +
-                               "/s");
+        // The grouped form while it fits; past that, and for a speed beyond any count (infinite
+        // after a float overflow), the short form of the count it saturates to.
+        const double speed = mgr.speed();
+        speedText->SetText(SpeedText(speed));
+        if (!std::isfinite(speed) || speedText->IsOverflowing()) {
+            speedText->SetText(Utils::SetStringToShort(countmath::TruncToInt64(speed)) + "/s");
         }
     }
 }

@@ -104,6 +104,7 @@ TEST_F(MainPanelTest, CountersFitEveryValueAndStayClearOfThePlusButton) {
     panel.OnUpdateSpeed();
     EXPECT_EQ(panel.rankText->text(), "Ahead of 99% of players");
     EXPECT_FALSE(panel.speedText->IsOverflowing()) << panel.speedText->text();
+    EXPECT_EQ(panel.speedText->text(), "9223.37aa/s") << "the count an infinite speed adds";
 }
 
 TEST_F(MainPanelTest, TabsSwitchPanelsByJumpingAndMoveTheHighlight) {
