@@ -193,6 +193,7 @@ private:
     bool inBattle_ = false;
     int32_t battleAttacks_ = 0;
     int32_t adsWatched_ = 0;
+    int32_t sessionAds_ = 0;
     int32_t levelsMarked_ = 0;
     bool roleMarked_[kRoleCount] = {};
     double lastBaseSpeed_ = 0;
@@ -231,7 +232,11 @@ void SimPlayer::Start() {
     }
     const auto hooks = [this](AwardRules& rules) {
         rules.hooks.showRewardAd = [this](std::function<void()> completed) {
+            if (strategy_.adsPerSession > 0 && sessionAds_ >= strategy_.adsPerSession) {
+                return; // the player skips this one
+            }
             ++adsWatched_;
+            ++sessionAds_;
             completed();
         };
         rules.hooks.openTip = [](std::string_view) {};
@@ -795,11 +800,13 @@ void SimPlayer::Decide() {
 
 void SimPlayer::Session(double seconds) {
     sessionStart_ = play_;
+    sessionAds_ = 0;
     // The offline reward of the time away, doubled by an ad when the player watches ads.
     if (Mgr().CheckOutlineReward()) {
         if (strategy_.ads) {
             offlineAd_->OnClickAwardBtn();
-        } else {
+        }
+        if (!strategy_.ads || sessionAds_ == 0) {
             Mgr().ReceiveOutlineReward(false);
         }
     }

@@ -37,6 +37,8 @@ struct Strategy {
     double fightTapsPerSecond = 5.0;
     bool skills = true;
     bool ads = false;
+    // Rewarded ads watched at most per session (the offline doubling included); 0 for no cap.
+    int32_t adsPerSession = 6;
     bool purchases = false;
 };
 

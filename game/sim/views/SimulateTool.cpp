@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "  --session MIN          minutes of each later session (default 20)\n"
     "  --taps RATE            house taps a second after the first minutes (default 0.5)\n"
     "  --ads                  watch every rewarded ad the game offers\n"
+    "  --ads-per-session N    rewarded ads watched at most a session (default 6, 0: every "
+    "one)\n"
     "  --purchases            buy the gift packs and the paid double models\n"
     "  --no-skills            never buy or cast skills\n"
     "  --seed N               random seed (default 1)\n"
@@ -94,6 +96,8 @@ int RunSimulateTool(int argc, char** argv, std::ostream& out, std::ostream& err)
                 options.schedule.sessionsPerDay = static_cast<int32_t>(std::min(*number, 96.0));
             } else if (arg == "--session") {
                 options.schedule.sessionMinutes = std::min(*number, 1440.0);
+            } else if (arg == "--ads-per-session") {
+                options.strategy.adsPerSession = static_cast<int32_t>(std::min(*number, 1e6));
             } else if (arg == "--taps") {
                 options.strategy.tapsPerSecond = std::min(*number, 20.0);
             } else if (arg == "--seed") {
