@@ -114,9 +114,8 @@ int RunSimulateTool(int argc, char** argv, std::ostream& out, std::ostream& err)
             return 2;
         }
     }
-    if (engine::Paths::AssetsDir().empty()) {
-        engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
-    }
+    // The shipped configuration, wherever the command runs from (as the program finds it).
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
     const sim::Result result = sim::Run(options);
     const std::string summary = sim::Summary(result, options);
     out << summary;

@@ -3,6 +3,7 @@
 // its table, milestones and plot.
 #include "game/sim/Simulator.h"
 
+#include "engine/base/Paths.h"
 #include "game/sim/views/SimulateTool.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 namespace {
 
 sim::Options ShortSchedule(bool ads) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
     sim::Options o;
     o.schedule.firstSessionMinutes = 15;
     o.schedule.sessionsPerDay = 2;
