@@ -196,6 +196,7 @@ private:
     int32_t sessionAds_ = 0;
     int32_t levelsMarked_ = 0;
     bool roleMarked_[kRoleCount] = {};
+    bool tutorialMarked_ = false;
     double lastBaseSpeed_ = 0;
 };
 
@@ -295,6 +296,13 @@ void SimPlayer::CheckRoles() {
             roleMarked_[i] = true;
             Mark("role " + std::to_string(101 + i));
             result_.roleUnlocks.emplace_back(101 + i, Now());
+        }
+    }
+    if (!tutorialMarked_) {
+        const auto& finished = Player().finishGuideIds;
+        if (finished && std::find(finished->begin(), finished->end(), 1) != finished->end()) {
+            tutorialMarked_ = true;
+            Mark("tutorial");
         }
     }
     const int32_t passed = Mgr().levelVo()->currentLevel - 1;
