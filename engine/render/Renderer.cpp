@@ -424,6 +424,23 @@ void Renderer::Execute() {
         switch (c.kind) {
         case Command::Kind::Target:
             ApplyTarget(c.texture);
+            if (c.texture != nullptr) {
+                // Scaled copies of a render texture are scaled again once it was drawn into.
+                DrawnTarget* t = FindTarget(c.texture);
+                if (t == nullptr) {
+                    targets_.push_back({c.texture});
+                    t = &targets_.back();
+                }
+                if (t->frame != framesDrawn_) {
+                    t->opaque = false;
+                }
+                t->frame = framesDrawn_;
+                if (i + 1 < frame_.commands.size() &&
+                    frame_.commands[i + 1].kind == Command::Kind::Clear &&
+                    frame_.commands[i + 1].color.a == 255) {
+                    t->opaque = true; // cleared opaque; blended draws keep it opaque
+                }
+            }
             break;
         case Command::Kind::ClearOutput:
             SDL_RenderSetClipRect(renderer_, nullptr);
@@ -603,17 +620,33 @@ void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rec
         SDL_RenderCopy(renderer_, texture, &src, &dst);
         return;
     }
-    if (SDL_Texture* scaled = ScaledCopy(texture, src, dst.w, dst.h)) {
-        SDL_SetTextureAlphaMod(scaled, c.a);
-        SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
-        SDL_RenderCopy(renderer_, scaled, nullptr, &dst);
+    if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h)) {
+        SDL_SetTextureAlphaMod(scaled->texture, c.a);
+        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
+        // An opaque picture drawn opaque onto the canvas replaces what is under it: copied
+        // without blending (the canvas's own alpha is never shown).
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        const bool replace = scaled->opaque && c.a == 255 && executingTarget_ == nullptr &&
+                             mode == SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(scaled->texture, replace ? SDL_BLENDMODE_NONE : mode);
+        SDL_RenderCopy(renderer_, scaled->texture, nullptr, &dst);
         return;
     }
     SDL_RenderCopy(renderer_, texture, &src, &dst);
 }
 
-SDL_Texture* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
-                                  int height) {
+Renderer::DrawnTarget* Renderer::FindTarget(SDL_Texture* texture) {
+    for (DrawnTarget& t : targets_) {
+        if (t.texture == texture) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
+                                       int height) {
     Scaled* entry = nullptr;
     for (Scaled& c : scaled_) {
         if (c.source == texture && c.width == width && c.height == height &&
@@ -629,17 +662,34 @@ SDL_Texture* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int
         scaled_.push_back({texture, src, width, height, nullptr, framesDrawn_});
         return nullptr;
     }
-    if (entry->texture != nullptr || entry->lastUsed == framesDrawn_) {
-        entry->lastUsed = framesDrawn_;
-        return entry->texture;
+    if (entry->texture == nullptr && entry->lastUsed == framesDrawn_) {
+        return nullptr;
+    }
+    entry->lastUsed = framesDrawn_;
+    const DrawnTarget* drawnInto = FindTarget(texture);
+    if (entry->texture == nullptr || (drawnInto != nullptr && drawnInto->frame >= entry->made)) {
+        if (!Rescale(*entry)) {
+            return nullptr;
+        }
+        if (drawnInto != nullptr) {
+            entry->opaque = drawnInto->opaque;
+        }
+    }
+    return entry;
+}
+
+bool Renderer::Rescale(Scaled& entry) {
+    const bool fresh = entry.texture == nullptr;
+    if (fresh) {
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
+        if (entry.texture == nullptr) {
+            return false;
+        }
     }
     // Made the way SDL stretches a picture for one draw (linear filtering into a surface of the
     // drawn size, then a blended copy), so the pixels come out the same.
-    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
-    if (made == nullptr) {
-        return nullptr;
-    }
+    SDL_Texture* texture = entry.source;
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetTextureBlendMode(texture, &mode);
     Uint8 a = 255, r = 255, g = 255, b = 255;
@@ -648,21 +698,38 @@ SDL_Texture* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_Texture* target = executingTarget_;
-    SDL_SetRenderTarget(renderer_, made);
+    SDL_SetRenderTarget(renderer_, entry.texture);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, texture, &src, nullptr);
-    ApplyTarget(target);
+    SDL_RenderCopy(renderer_, texture, &entry.sourceRect, nullptr);
+    if (fresh && FindTarget(texture) == nullptr) {
+        // Read once: a picture without any transparent pixel is copied without blending.
+        if (opaqueScratch_.size() < static_cast<size_t>(entry.width) * entry.height) {
+            opaqueScratch_.resize(static_cast<size_t>(entry.width) * entry.height);
+        }
+        entry.opaque =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 opaqueScratch_.data(), entry.width * 4) == 0 &&
+            std::all_of(opaqueScratch_.begin(),
+                        opaqueScratch_.begin() + static_cast<ptrdiff_t>(entry.width) * entry.height,
+                        [](uint32_t p) { return (p >> 24) == 255; });
+    }
+    ApplyTarget(executingTarget_);
     SDL_SetTextureBlendMode(texture, mode);
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureBlendMode(made, mode);
-    entry->texture = made;
-    entry->lastUsed = framesDrawn_;
-    return made;
+    SDL_SetTextureBlendMode(entry.texture, mode);
+    entry.made = framesDrawn_;
+    return true;
 }
 
 void Renderer::DropScaled(SDL_Texture* source) {
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        if (targets_[i].texture == source) {
+            targets_[i] = targets_.back();
+            targets_.pop_back();
+            break;
+        }
+    }
     for (size_t i = 0; i < scaled_.size();) {
         if (scaled_[i].source == source || scaled_[i].texture == source) {
             if (scaled_[i].texture != nullptr) {

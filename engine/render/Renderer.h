@@ -144,6 +144,14 @@ private:
         int height = 0;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
+        int64_t made = -1;   // the drawn frame it was scaled in
+        bool opaque = false; // every pixel has full alpha
+    };
+    // A render texture drawn into: the drawn frame, and whether it was cleared opaque then.
+    struct DrawnTarget {
+        SDL_Texture* texture = nullptr;
+        int64_t frame = -1;
+        bool opaque = false;
     };
     // An opaque upright rectangle of the frame (software renderer), in target pixels.
     struct Occluder {
@@ -160,7 +168,9 @@ private:
     bool ClearIsRedundant(int commandIndex) const;
     bool Hidden(int commandIndex, int quadIndex, const SDL_Rect& bounds) const;
     void DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
-    SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    Scaled* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    bool Rescale(Scaled& entry);
+    DrawnTarget* FindTarget(SDL_Texture* texture);
     void DropScaled(SDL_Texture* source);
     void TrimScaled();
 
@@ -182,6 +192,8 @@ private:
     int64_t framesSkipped_ = 0;
     bool presentPending_ = false;
     std::vector<Scaled> scaled_;
+    std::vector<DrawnTarget> targets_;
+    std::vector<uint32_t> opaqueScratch_;
     std::vector<Occluder> occluders_;
     std::vector<int> segments_; // per command of the frame being drawn
     SDL_Texture* executingTarget_ = nullptr;

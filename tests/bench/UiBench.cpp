@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/bench/BareReplay.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <atomic>
@@ -66,6 +67,7 @@ struct Screen {
         if (draw) {
             renderer->BeginFrame(Color::Hex(0x9AD8F5FF));
             RenderSystem::Render(*renderer);
+            renderer->Present();
         }
     }
 };
@@ -91,6 +93,7 @@ void BuildIdleScreen(Screen& s) {
     }
 }
 
+// An idle frame: nothing changed, so nothing is drawn again (the canvas still shows it).
 void BM_IdleScreenFrame(benchmark::State& state) {
     Screen s;
     BuildIdleScreen(s);
@@ -98,14 +101,55 @@ void BM_IdleScreenFrame(benchmark::State& state) {
         s.Frame();
     }
     const long long before = bench::AllocationCount();
+    const int64_t drawn = s.renderer->framesDrawn();
     for (auto _ : state) {
         s.Frame();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
+    state.counters["frames_drawn"] = static_cast<double>(s.renderer->framesDrawn() - drawn);
     state.counters["draw_batches"] = RenderSystem::lastBatchCount();
 }
 BENCHMARK(BM_IdleScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The same screen drawn in full every frame (what any change on it costs at most).
+void BM_IdleScreenFrameRedrawn(benchmark::State& state) {
+    Screen s;
+    BuildIdleScreen(s);
+    for (int i = 0; i < 30; ++i) {
+        s.renderer->Invalidate();
+        s.Frame();
+    }
+    const long long before = bench::AllocationCount();
+    for (auto _ : state) {
+        s.renderer->Invalidate();
+        s.Frame();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleScreenFrameRedrawn)->Unit(benchmark::kMicrosecond);
+
+// The same picture drawn by bare SDL the simplest way: one SDL_RenderGeometry per batch.
+void BM_IdleScreenBareSdl(benchmark::State& state) {
+    Screen s;
+    BuildIdleScreen(s);
+    for (int i = 0; i < 30; ++i) {
+        s.Frame();
+    }
+    const bench::BareReplay bare(*s.renderer);
+    for (int i = 0; i < 10; ++i) {
+        bare.Frame(*s.renderer);
+    }
+    const long long before = bench::AllocationCount();
+    for (auto _ : state) {
+        bare.Frame(*s.renderer);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(state.iterations());
+    s.renderer->Invalidate();
+}
+BENCHMARK(BM_IdleScreenBareSdl)->Unit(benchmark::kMicrosecond);
 
 // The same screen without the software rasteriser: component updates, layout checks and the
 // interface's geometry, which is what the toolkit itself costs.
