@@ -172,13 +172,13 @@ def backdrop():
 
 
 def hp_track():
-    return svg(160, 28, f'<rect x="0" y="0" width="160" height="28" rx="14" fill="{PURPLE}"/>'
-                        f'<rect x="4" y="4" width="152" height="20" rx="10" fill="#3A2566"/>')
+    return svg(180, 40, f'<rect x="0" y="0" width="180" height="40" rx="20" fill="{PURPLE}"/>'
+                        f'<rect x="5" y="5" width="170" height="30" rx="15" fill="#3A2566"/>')
 
 
 def hp_fill():
-    return svg(152, 20, f'<rect x="0" y="0" width="152" height="20" rx="10" fill="#FF5C5C"/>'
-                        f'<rect x="8" y="3" width="136" height="5" rx="2.5" fill="#FFFFFF" opacity="0.45"/>')
+    return svg(170, 30, f'<rect x="0" y="0" width="170" height="30" rx="15" fill="#FF5C5C"/>'
+                        f'<rect x="10" y="4" width="150" height="7" rx="3.5" fill="#FFFFFF" opacity="0.45"/>')
 
 
 def star(cx, cy, r_out, r_in, points, rotation=0.0):
@@ -391,8 +391,8 @@ def spawn_controller():
         node("Flash", [{"type": "ParticleSystem", "sprite": {"file": ART + "spark.svg", "width": 48},
                         "sortingLayer": "Effects", "duration": 0.25, "loop": False, "playOnAwake": False,
                         "emissionRate": 60, "burst": 28, "maxParticles": 60, "lifetime": 0.7,
-                        "speed": 2.6, "spreadDegrees": 360, "startSize": 0.34, "endSize": 0.06,
-                        "startColor": "#FFF3A0", "endColor": "#7B61FF00", "gravity": [0, -1.5],
+                        "speed": 2.8, "spreadDegrees": 360, "startSize": 0.5, "endSize": 0.1,
+                        "startColor": "#FFE45C", "endColor": "#FFFFFF00", "gravity": [0, -1.5],
                         "emitBox": [0.5, 0.6]}]),
     ])
 
@@ -429,10 +429,10 @@ def boss():
             node("Fill", [{"type": "SpriteRenderer", "sprite": ART + "hp_fill.svg", "sortingLayer": "Texts",
                            "sortingOrder": 1}]),
             node("HpText", [{"type": "WorldText", "font": FONT, "fontSize": 40, "color": "#FFFFFF",
-                             "characterSize": 0.0055, "sortingLayer": "Texts", "sortingOrder": 2}]),
+                             "characterSize": 0.0075, "sortingLayer": "Texts", "sortingOrder": 2}]),
         ], position=[0, 1.18, 0]),
         node("KillText", [{"type": "WorldText", "font": FONT, "fontSize": 44, "color": "#E8505B",
-                           "characterSize": 0.012, "sortingLayer": "Texts", "sortingOrder": 3}], active=False),
+                           "characterSize": 0.014, "sortingLayer": "Texts", "sortingOrder": 3}], active=False),
         node("Hit", [
             {"type": "SpriteRenderer", "sprite": "anim/fx/hit_burst.svg", "sortingLayer": "Effects"},
             {"type": "Animator", "controller": "anim/fx/hit.json"},

@@ -1,0 +1,160 @@
+// The town in the real program, run headless with scripts as a player would play it, from an
+// archive in which the first guide is over: followers walk, a boss arrives when the boss interval
+// has run out twice, comes back at the next start and hunts (sons fall by its strikes every two
+// seconds), is tapped down for coins, and ten sons buy a flash that strikes the next boss. Each
+// run ends by quitting, which saves; the archive is checked between runs and the screenshots are
+// kept under the build tree.
+#include "game/core/ArchiveCodec.h"
+#include "game/core/Boss.h"
+#include "game/core/GameData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TownScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = fs::path(SCENARIO_OUT_DIR) / "town";
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+    }
+
+    // Runs the program with a script; false when it did not end by itself with success.
+    bool Run(const std::string& script, const std::string& lang, const char* dt = "0.0333333") {
+        const std::string log = (data_ / (script + "." + lang + ".log")).string();
+        const std::string command =
+            "timeout 300 \"" + std::string(GAME_PROGRAM) + "\" --headless --fixed-dt " + dt +
+            " --seed 3 --lang " + lang + " --data-dir \"" + data_.string() + "\" --script \"" +
+            SCENARIO_SCRIPTS_DIR + "/" + script + "\" > \"" + log + "\" 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    std::unique_ptr<GameData> Load() {
+        std::ifstream in(data_ / "gamesave.save", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        ArchiveReadResult read = ArchiveCodec::Read(bytes);
+        EXPECT_NE(read.data, nullptr) << read.error;
+        return std::move(read.data);
+    }
+    void Save(const GameData& data) {
+        std::vector<uint8_t> bytes;
+        ArchiveCodec::Write(data, bytes, ArchiveCodec::Floats::Finite);
+        std::ofstream out(data_ / "gamesave.save", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    bool Shot(const char* name) { return fs::exists(data_ / "screenshots" / name); }
+
+    fs::path data_;
+};
+
+TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes) {
+    // A fresh archive from the game itself, then a player past the first guide with 1000 sons.
+    {
+        std::ofstream(data_ / "start.json") << R"([{"wait": 5.0}, {"quit": true}])";
+        const std::string command = "timeout 120 \"" + std::string(GAME_PROGRAM) +
+                                    "\" --headless --fixed-dt 0.0333333 --seed 3 --data-dir \"" +
+                                    data_.string() + "\" --script \"" +
+                                    (data_ / "start.json").string() + "\" > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    std::unique_ptr<GameData> data = Load();
+    ASSERT_NE(data, nullptr);
+    data->playerVo->finishGuideIds = std::vector<int32_t>{1, 2, 3, 4, 5, 6};
+    data->playerVo->currentGuidId = 0;
+    data->playerVo->sonsCount = 1000;
+    data->playerVo->coin = 0;
+    data->levelVo->currentLevel = 1;
+    const int32_t tapGain = data->playerVo->clickAddCount;
+    Save(*data);
+
+    // 1. Followers walk; the boss interval (240 s) runs out twice: the first time only starts
+    //    the timer, the second brings a boss, which strikes every two seconds.
+    ASSERT_TRUE(Run("town_boss_arrives.json", "English", "0.5"));
+    data = Load();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->playerVo->recentBoss.has_value());
+    ASSERT_EQ(data->playerVo->recentBoss->size(), 1u);
+    ASSERT_EQ(data->playerVo->bossCount, 1);
+    Boss boss = *data->playerVo->recentBoss->front();
+    EXPECT_LE(boss.time, 0) << "alive when the game closed";
+    EXPECT_EQ(boss.maxHp, 15.0f);
+    EXPECT_EQ(boss.hp, 15.0f);
+    EXPECT_GE(boss.attTimes, 2);
+    EXPECT_GT(boss.count, 0);
+    EXPECT_EQ(data->playerVo->sonsCount, 1000 + tapGain - boss.count);
+    for (const char* shot :
+         {"town_1_followers.png", "town_2_before_the_boss.png", "town_3_boss_arrived.png"}) {
+        EXPECT_TRUE(Shot(shot)) << shot;
+    }
+
+    // 2. The next start brings the boss back; it hunts, and sons fall every two seconds.
+    const int64_t sonsBefore = data->playerVo->sonsCount;
+    ASSERT_TRUE(Run("town_hunt.json", "Chinese"));
+    data = Load();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->playerVo->recentBoss->size(), 1u);
+    const Boss& hunting = *data->playerVo->recentBoss->front();
+    EXPECT_LE(hunting.time, 0);
+    EXPECT_GE(hunting.attTimes, boss.attTimes + 1);
+    EXPECT_GT(hunting.count, boss.count);
+    EXPECT_EQ(data->playerVo->sonsCount, sonsBefore - (hunting.count - boss.count));
+    EXPECT_TRUE(Shot("town_4_boss_hunting.png"));
+
+    // 3. Fifteen taps bring its 15 hit points down; its coins fly to the counter.
+    ASSERT_TRUE(Run("town_tap_down.json", "English"));
+    data = Load();
+    ASSERT_NE(data, nullptr);
+    const Boss& down = *data->playerVo->recentBoss->front();
+    EXPECT_EQ(down.hp, 0.0f);
+    EXPECT_GT(down.time, 0) << "its death is stamped";
+    EXPECT_EQ(data->playerVo->killBossCount, 1);
+    EXPECT_GE(data->playerVo->coin, 8) << "a boss of the first levels pays 8 to 15 coins";
+    EXPECT_LE(data->playerVo->coin, 15);
+    for (const char* shot :
+         {"town_5_boss_hurt.png", "town_6_boss_down.png", "town_7_reward_flies.png"}) {
+        EXPECT_TRUE(Shot(shot)) << shot;
+    }
+
+    // 4. With ten sons and another living boss: the stun-gun dialog (closed once by the back
+    //    button) sells one flash for the ten sons, and the flash strikes the boss at once.
+    const int32_t coins = data->playerVo->coin;
+    data->playerVo->sonsCount = 10;
+    data->playerVo->flashCount = 0;
+    data->playerVo->flashMaxCount = 1;
+    auto next = std::make_unique<Boss>();
+    next->id = 3;
+    next->hp = next->maxHp = 15.0f;
+    next->dieWay = -1;
+    data->playerVo->recentBoss->push_back(std::move(next));
+    data->playerVo->bossCount = 2;
+    Save(*data);
+    ASSERT_TRUE(Run("town_flash.json", "Russian"));
+    data = Load();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->playerVo->sonsCount, 0) << "the flash cost the ten sons";
+    EXPECT_EQ(data->playerVo->flashCount, 0) << "and was fired";
+    const Boss& zapped = *data->playerVo->recentBoss->back();
+    EXPECT_EQ(zapped.hp, 0.0f);
+    EXPECT_GT(zapped.time, 0);
+    EXPECT_EQ(data->playerVo->killBossCount, 2);
+    EXPECT_GT(data->playerVo->coin, coins);
+    for (const char* shot : {"town_8_stungun_dialog.png", "town_9_dialog_closed.png",
+                             "town_10_flash_strikes.png", "town_11_after_the_flash.png"}) {
+        EXPECT_TRUE(Shot(shot)) << shot;
+    }
+}
+
+} // namespace
