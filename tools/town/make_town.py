@@ -18,6 +18,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART_DIR = os.path.join(ROOT, "assets", "art", "town")
 TOWN_DIR = os.path.join(ROOT, "assets", "layouts", "town")
 WIN_DIR = os.path.join(ROOT, "assets", "layouts", "windows")
+GIFT_DIR = os.path.join(ROOT, "assets", "layouts", "gifts")
 ART = "art/town/"
 UI = "ui/game/"
 
@@ -255,6 +256,27 @@ def reward_bubble():
                         f'<rect x="2" y="2" width="196" height="80" rx="40" fill="{CREAM}" stroke="#B86E00" stroke-width="5"/>')
 
 
+# The gift-pack buttons of the spawn panel, one per pack of the configuration (by product name):
+# a wrapped present in the pack's colours.
+GIFTS = [
+    ("starter_pack", "#51CF66", "#2B8A3E", "#FFE066"),
+    ("explorer_pack", "#4DABF7", "#1864AB", "#FF8FB4"),
+    ("champion_pack", "#FFC93C", "#B86E00", "#E8505B"),
+]
+
+
+def gift_icon(box, dark, ribbon):
+    return svg(120, 120,
+               f'<ellipse cx="60" cy="112" rx="44" ry="7" fill="#000000" opacity="0.15"/>'
+               f'<rect x="16" y="50" width="88" height="60" rx="12" fill="{dark}"/>'
+               f'<rect x="16" y="46" width="88" height="58" rx="12" fill="{box}"/>'
+               f'<rect x="10" y="34" width="100" height="24" rx="10" fill="{box}" stroke="{dark}" stroke-width="4"/>'
+               f'<rect x="52" y="34" width="16" height="70" fill="{ribbon}"/>'
+               f'<path d="M60 34 C40 6 18 22 40 34 Z" fill="{ribbon}" stroke="{dark}" stroke-width="3"/>'
+               f'<path d="M60 34 C80 6 102 22 80 34 Z" fill="{ribbon}" stroke="{dark}" stroke-width="3"/>'
+               f'<ellipse cx="34" cy="60" rx="10" ry="5" fill="#FFFFFF" opacity="0.5"/>')
+
+
 # ---- templates ----
 
 def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None, rotation=None):
@@ -331,7 +353,9 @@ def spawn_panel():
         label("Label", "StungunTitle", 28, (190, 40), (0, -96), color=PURPLE, min_size=20),
     ])
     gift_box = node("GiftBox", [
-        rect((150, 400), (-100, 30), anchor=(1, 0), pivot=(0.5, 0)),
+        rect((150, 420), (-95, 120), anchor=(1, 0), pivot=(0.5, 0)),
+        {"type": "VerticalLayoutGroup", "spacing": 12, "childAlignment": "LowerCenter",
+         "childForceExpandWidth": False, "childForceExpandHeight": False},
     ])
     reward = node("BossReward", [rect((200, 88), (0, 0)), image(ART + "reward_bubble.svg", raycast=False)], [
         node("Coin", [rect((64, 64), (-56, 2)), image(UI + "icon_coin.svg", raycast=False)]),
@@ -440,6 +464,14 @@ def boss():
     ], layer="Boss", scale=[0.45, 0.45])
 
 
+def gift_button(product):
+    return node(product + "Btn", [
+        rect((130, 130)),
+        image(ART + product + "_btn.svg"),
+        {"type": "CustomButton", "pressedScale": 0.92},
+    ], [label("Label", "GiftBtn", 26, (150, 36), (0, -58), color=PURPLE, min_size=18)])
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
@@ -457,6 +489,9 @@ def main():
         "stungun_art.svg": stungun_art(), "tap_button.svg": tap_button(),
         "panel_ground.svg": panel_ground(), "badge.svg": badge(), "reward_bubble.svg": reward_bubble(),
     }
+    for product, box, dark, ribbon in GIFTS:
+        art[product + "_btn.svg"] = gift_icon(box, dark, ribbon)
+        write_json(os.path.join(GIFT_DIR, product + "Btn.json"), gift_button(product))
     for name, body in art.items():
         write(os.path.join(ART_DIR, name), body)
     write_json(os.path.join(TOWN_DIR, "SpawnController.json"), spawn_controller())
