@@ -7,7 +7,10 @@
 #include "game/core/ArchiveCodec.h"
 #include "game/core/Boss.h"
 #include "game/core/GameData.h"
+#include "game/core/LevelVo.h"
+#include "game/core/PlayerVo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +27,9 @@ namespace {
 class TownScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        data_ = fs::path(SCENARIO_OUT_DIR) / "town";
+        // One folder per test: ctest may run them side by side.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        data_ = fs::path(SCENARIO_OUT_DIR) / ("town_" + name);
         fs::remove_all(data_);
         fs::create_directories(data_);
     }
@@ -57,20 +62,28 @@ protected:
     }
     bool Shot(const char* name) { return fs::exists(data_ / "screenshots" / name); }
 
-    fs::path data_;
-};
-
-TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes) {
-    // A fresh archive from the game itself, then a player past the first guide with 1000 sons.
-    {
+    // A fresh archive written by the game itself (five seconds of a first start, then quit).
+    std::unique_ptr<GameData> FreshArchive() {
         std::ofstream(data_ / "start.json") << R"([{"wait": 5.0}, {"quit": true}])";
         const std::string command = "timeout 120 \"" + std::string(GAME_PROGRAM) +
                                     "\" --headless --fixed-dt 0.0333333 --seed 3 --data-dir \"" +
                                     data_.string() + "\" --script \"" +
                                     (data_ / "start.json").string() + "\" > /dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return Load();
     }
-    std::unique_ptr<GameData> data = Load();
+    // The program's output of a run: script failures (a tap on nothing, a bad step) show there.
+    std::string RunLog(const std::string& script, const std::string& lang) {
+        std::ifstream in(data_ / (script + "." + lang + ".log"));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path data_;
+};
+
+TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes) {
+    // A fresh archive from the game itself, then a player past the first guide with 1000 sons.
+    std::unique_ptr<GameData> data = FreshArchive();
     ASSERT_NE(data, nullptr);
     data->playerVo->finishGuideIds = std::vector<int32_t>{1, 2, 3, 4, 5, 6};
     data->playerVo->currentGuidId = 0;
@@ -153,6 +166,47 @@ TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes)
     EXPECT_GT(data->playerVo->coin, coins);
     for (const char* shot : {"town_8_stungun_dialog.png", "town_9_dialog_closed.png",
                              "town_10_flash_strikes.png", "town_11_after_the_flash.png"}) {
+        EXPECT_TRUE(Shot(shot)) << shot;
+    }
+}
+
+TEST_F(TownScenario, EveryControlOfTheSpawnPanelAnswersATap) {
+    // A player past the first guide at level 12, so the first two gift packs have their buttons,
+    // with five sons: too few for a flash.
+    std::unique_ptr<GameData> data = FreshArchive();
+    ASSERT_NE(data, nullptr);
+    data->playerVo->finishGuideIds = std::vector<int32_t>{1, 2, 3, 4, 5, 6};
+    data->playerVo->currentGuidId = 0;
+    data->playerVo->sonsCount = 5;
+    data->playerVo->coin = 0;
+    data->playerVo->flashCount = 0;
+    data->playerVo->flashMaxCount = 1;
+    data->playerVo->clickHouseCount = 0;
+    data->levelVo->currentLevel = 12;
+    const int32_t tapGain = data->playerVo->clickAddCount;
+    Save(*data);
+
+    // The town button is tapped once in the open town, once after the stun-gun dialog was closed
+    // by its close button, once after it was closed by the back button (Escape), once while the
+    // gift dialog covers the town (the dialog takes it) and once after the pack was bought; so
+    // four taps count exactly when every dialog opened and closed as it should.
+    ASSERT_TRUE(Run("town_controls.json", "Portuguese"));
+    const std::string log = RunLog("town_controls.json", "Portuguese");
+    EXPECT_EQ(log.find("nothing to tap"), std::string::npos) << log;
+    data = Load();
+    ASSERT_NE(data, nullptr);
+    const PlayerVo& p = *data->playerVo;
+    EXPECT_EQ(p.clickHouseCount, 4);
+    EXPECT_EQ(p.flashCount, 3) << "no flash bought with five sons; the pack's three arrived";
+    ASSERT_TRUE(p.alreadyOwnerProducts.has_value());
+    EXPECT_NE(std::find(p.alreadyOwnerProducts->begin(), p.alreadyOwnerProducts->end(),
+                        std::optional<std::string>("starter_pack")),
+              p.alreadyOwnerProducts->end());
+    EXPECT_EQ(p.coin, 300) << "the starter pack's coins";
+    EXPECT_EQ(p.sonsCount, 5 + 4 * tapGain + 5000) << "the taps' sons and the pack's people";
+    for (const char* shot :
+         {"town_12_gift_buttons.png", "town_13_too_few_sons.png", "town_14_gift_dialog.png",
+          "town_15_store_sheet.png", "town_16_pack_bought.png"}) {
         EXPECT_TRUE(Shot(shot)) << shot;
     }
 }

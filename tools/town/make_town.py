@@ -354,7 +354,7 @@ def spawn_panel():
     ])
     gift_box = node("GiftBox", [
         rect((150, 420), (-95, 120), anchor=(1, 0), pivot=(0.5, 0)),
-        {"type": "VerticalLayoutGroup", "spacing": 12, "childAlignment": "LowerCenter",
+        {"type": "VerticalLayoutGroup", "spacing": 40, "childAlignment": "LowerCenter",
          "childForceExpandWidth": False, "childForceExpandHeight": False},
     ])
     reward = node("BossReward", [rect((200, 88), (0, 0)), image(ART + "reward_bubble.svg", raycast=False)], [
@@ -396,7 +396,7 @@ def stungun_dialog():
         full(), {"type": "CanvasGroup"},
         {"type": "StungunDialog", "closeBtn": "@Panel/CloseBtn", "payBtn": "@Panel/PayBtn",
          "des": "@Panel/Des", "redBlink": "@Panel/Des"},
-    ], [node("Backdrop", [full(), image(UI + "backdrop.svg")]), panel])
+    ], [node("Backdrop", [full(), image(UI + "backdrop.svg", color="#FFFFFFA0")]), panel])
 
 
 # World templates. A follower and a boss keep their walking on the root and their animation on
@@ -464,12 +464,22 @@ def boss():
     ], layer="Boss", scale=[0.45, 0.45])
 
 
+def gift_label():
+    # The name plate under a gift button.
+    return svg(150, 44, f'<rect x="2" y="5" width="146" height="37" rx="18.5" fill="#3A2566"/>'
+                        f'<rect x="2" y="2" width="146" height="37" rx="18.5" fill="{PURPLE}" '
+                        f'stroke="#FFFFFF" stroke-width="3"/>')
+
+
 def gift_button(product):
+    # The plate hangs below the present, in the spacing the gift box leaves between buttons.
     return node(product + "Btn", [
         rect((130, 130)),
         image(ART + product + "_btn.svg"),
         {"type": "CustomButton", "pressedScale": 0.92},
-    ], [label("Label", "GiftBtn", 26, (150, 36), (0, -58), color=PURPLE, min_size=18)])
+    ], [node("Plate", [rect((150, 44), (0, -70)), image(ART + "gift_label.svg", raycast=False)], [
+        label("Label", "GiftBtn", 24, (132, 34), (0, 1), min_size=16),
+    ])])
 
 
 def write(path, text):
@@ -488,6 +498,7 @@ def main():
         "spark.svg": spark(), "tap_star.svg": tap_star(), "stungun_button.svg": bolt_icon(),
         "stungun_art.svg": stungun_art(), "tap_button.svg": tap_button(),
         "panel_ground.svg": panel_ground(), "badge.svg": badge(), "reward_bubble.svg": reward_bubble(),
+        "gift_label.svg": gift_label(),
     }
     for product, box, dark, ribbon in GIFTS:
         art[product + "_btn.svg"] = gift_icon(box, dark, ribbon)
