@@ -121,10 +121,24 @@ TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes)
     ASSERT_EQ(data->playerVo->recentBoss->size(), 1u);
     const Boss& hunting = *data->playerVo->recentBoss->front();
     EXPECT_LE(hunting.time, 0);
-    EXPECT_GE(hunting.attTimes, boss.attTimes + 1);
-    EXPECT_GT(hunting.count, boss.count);
-    EXPECT_EQ(data->playerVo->sonsCount, sonsBefore - (hunting.count - boss.count));
-    EXPECT_TRUE(Shot("town_4_boss_hunting.png"));
+    // The run lasts 26.2 seconds of game clock; the boss comes back when the town is set up,
+    // two to six seconds after the start (the loading screen, then the crowd walking in), and
+    // strikes every two seconds from then on.
+    const int32_t strikes = hunting.attTimes - boss.attTimes;
+    EXPECT_GE(strikes, 10);
+    EXPECT_LE(strikes, 12);
+    // Each strike takes one hundredth of the sons of that moment (the town makes none: its
+    // production speed is 0), so the sons left tell the strikes one by one.
+    int64_t expected = sonsBefore;
+    for (int32_t k = 0; k < strikes; ++k) {
+        expected -= static_cast<int64_t>(static_cast<float>(expected) * 0.01f);
+    }
+    EXPECT_EQ(data->playerVo->sonsCount, expected);
+    EXPECT_EQ(hunting.count - boss.count, sonsBefore - expected);
+    for (const char* shot : {"town_4_boss_hunting.png", "town_4_strike_4.png", "town_4_falls_1.png",
+                             "town_4_falls_8.png"}) {
+        EXPECT_TRUE(Shot(shot)) << shot;
+    }
 
     // 3. Fifteen taps bring its 15 hit points down; its coins fly to the counter.
     ASSERT_TRUE(Run("town_tap_down.json", "English"));

@@ -8,7 +8,7 @@ a boss) and of its windows (SpawnPanel, StungunDialog). Deterministic; the outpu
 
 Art goes to assets/art/town/, world templates to assets/layouts/town/, windows to
 assets/layouts/windows/. The followers' and bosses' animation frames are the animation data's
-(assets/anim/follower, assets/anim/boss).
+(assets/anim/follower; the bosses' pictures are make_bosses.py's).
 """
 import json
 import math
