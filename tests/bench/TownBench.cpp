@@ -1,10 +1,13 @@
 // The town's game logic per frame, as the game runs it: the spawn panel open over the main panel,
 // 30 followers walking, 3 bosses hunting and striking every two seconds, the production clock,
 // the shop and achievement trackers, tweens. Drawing is left out (the render benchmarks measure
-// it). Reports the time and the heap allocations (operator new) per frame in steady state; the
-// strike frames (one in 120) are included in the average.
+// it). Reports the time and the heap allocations per frame in steady state, counted through
+// malloc (operator new included, and the C libraries); the strike frames (one in 120) are
+// included in the average. "setup_allocs" shows the counter at work: what building the town took.
 //
-//   scripts/build release && build/release/tests/bench/bench_TownBench
+//   cmake --preset release && cmake --build --preset release -j6 --target bench_TownBench
+//   build/release/tests/bench/bench_TownBench --benchmark_repetitions=7
+//       --benchmark_report_aggregates_only=true
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Paths.h"
 #include "engine/base/Random.h"
@@ -50,6 +53,7 @@ void Frame() {
 }
 
 void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
+    const int64_t setupStart = bench::AllocationCount();
     engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
     auto renderer = engine::Renderer::CreateHeadless();
     RegisterGameScenes();
@@ -106,6 +110,8 @@ void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
         return n;
     };
     const int32_t strikesBefore = strikes();
+    // Set before the count starts: a new counter is a new map node.
+    state.counters["setup_allocs"] = static_cast<double>(bench::AllocationCount() - setupStart);
     const long long before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
