@@ -1,6 +1,7 @@
 // The desktop program: `game [options]` plays (see --help); `game <tool> ...` runs a tool.
 #include "app/Boot.h"
 #include "app/CommandLine.h"
+#include "app/InstanceLock.h"
 #include "engine/base/Paths.h"
 #include "engine/render/Application.h"
 #include "game/core/ArchiveTool.h"
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
     engine::Application app(cmd.options.app);
     if (!app.Init()) {
         return 1;
+    }
+    // Two games on one data directory would overwrite each other's saves.
+    const InstanceLock lock(engine::Paths::DataDir());
+    if (!lock.held()) {
+        std::fprintf(stderr, "ERROR: %s\n", lock.message().c_str());
+        return 4;
     }
     if (!StartProgram(cmd.options) || !InstallScript(app, cmd.options)) {
         StopProgram();

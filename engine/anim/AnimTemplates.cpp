@@ -4,6 +4,7 @@
 #include "engine/anim/AnimLoaders.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonDataCache.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
 
@@ -78,11 +79,12 @@ void RegisterAnimTemplates() {
                             if (!ReadPath(j, path, "skeleton", ctx)) {
                                 return false;
                             }
-                            auto data = Shared<SkeletonData>(path, ctx, [](const std::string& p) {
-                                return LoadSkeletonDataAsset(p);
-                            });
-                            static_cast<SkeletonAnimation&>(c).SetData(data);
-                            return data != nullptr;
+                            SkeletonDataLoad load = SkeletonDataCache::Get(path);
+                            if (!load) {
+                                ctx.Error(load.error);
+                            }
+                            static_cast<SkeletonAnimation&>(c).SetData(load.data);
+                            return load.data != nullptr;
                         });
     TemplateFields::Add("SkeletonAnimation", "timeScale",
                         [](Component& c, const Json& j, TemplateContext& ctx) {

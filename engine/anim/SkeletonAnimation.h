@@ -1,21 +1,18 @@
 // A skeletal figure on a scene object: its pose (Skeleton) driven by named animations on tracks
-// (AnimationState), advanced every frame in LateUpdate by the frame delta, and drawn by the
-// cameras like any sprite: each visible image as a rotated, tinted quad, in the data's order
-// (first at the back). Skeleton units map to the object's local space, so the object's
+// (AnimationState) through the shared runtime (SkeletonPlayer; SkeletonGraphic is the same
+// figure inside the interface), advanced every frame in LateUpdate by the frame delta, and
+// drawn by the cameras like any sprite: each visible image as a rotated, tinted quad, in the data's
+// order (first at the back). Skeleton units map to the object's local space, so the object's
 // transform places, scales and mirrors the figure; a camera with a render texture draws it
 // into that texture.
 #pragma once
 
-#include "engine/anim/AnimationState.h"
-#include "engine/anim/Skeleton.h"
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/render/Drawable.h"
-#include "engine/render/Sprite.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -36,28 +33,26 @@ public:
     // Gives the figure its data, in the set-up pose with empty tracks. nullptr removes it.
     // Asked from a completion callback, the change waits until the tracks' update is over.
     void SetData(std::shared_ptr<const SkeletonData> data);
-    bool hasData() const { return skeleton_.has_value(); }
+    bool hasData() const { return player_.hasData(); }
     // Available only with data.
-    Skeleton& skeleton() { return *skeleton_; }
-    const Skeleton& skeleton() const { return *skeleton_; }
-    AnimationState& state() { return *state_; }
-    const AnimationState& state() const { return *state_; }
+    Skeleton& skeleton() { return player_.skeleton(); }
+    const Skeleton& skeleton() const { return player_.skeleton(); }
+    AnimationState& state() { return player_.state(); }
+    const AnimationState& state() const { return player_.state(); }
 
     // Shorthands for the state's calls; without data they are logged and do nothing.
     bool SetAnimation(int track, std::string_view name, bool loop,
                       AnimationState::Completion onComplete = {});
     bool AddAnimation(int track, std::string_view name, bool loop, float delay = 0.0f,
                       AnimationState::Completion onComplete = {});
-    bool IsPlaying() const { return state_ && state_->IsPlaying(); }
-    bool IsPlaying(std::string_view animation) const {
-        return state_ && state_->IsPlaying(animation);
-    }
-    float timeScale() const { return state_ ? state_->timeScale() : timeScale_; }
-    void SetTimeScale(float scale);
+    bool IsPlaying() const { return player_.IsPlaying(); }
+    bool IsPlaying(std::string_view animation) const { return player_.IsPlaying(animation); }
+    float timeScale() const { return player_.timeScale(); }
+    void SetTimeScale(float scale) { player_.SetTimeScale(scale); }
 
     // Advances the tracks by `seconds` and poses the skeleton; LateUpdate calls it with the
     // frame delta. Never allocates by itself.
-    void Advance(float seconds);
+    void Advance(float seconds) { player_.Advance(seconds); }
 
     void Draw(DrawList& list) override;
 
@@ -66,15 +61,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    std::optional<Skeleton> skeleton_;
-    std::optional<AnimationState> state_;
-    float timeScale_ = 1.0f;
-    bool updating_ = false; // the tracks are running callbacks
-    bool dataDeferred_ = false;
-    std::shared_ptr<const SkeletonData> deferredData_;
-    // Sprites of the images, looked up on the first draw.
-    std::vector<std::shared_ptr<Sprite>> sprites_;
-    bool spritesResolved_ = false;
+    SkeletonPlayer player_;
 };
 
 } // namespace engine

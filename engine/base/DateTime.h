@@ -25,8 +25,22 @@ struct DateTime {
     constexpr int64_t ClockUnixMilliseconds() const {
         return (ticks - UnixEpochTicks) / TicksPerMillisecond;
     }
+    // Stays within the calendar's range (0 to MaxTicks): a sum beyond an end is that end, and a
+    // NaN adds nothing.
     constexpr DateTime AddSeconds(double seconds) const {
-        return DateTime{ticks + static_cast<int64_t>(seconds * TicksPerSecond), kind};
+        const double delta = seconds * static_cast<double>(TicksPerSecond);
+        const int64_t start = ticks < 0 ? 0 : ticks > MaxTicks ? MaxTicks : ticks;
+        if (!(delta == delta)) {
+            return DateTime{start, kind};
+        }
+        if (delta >= static_cast<double>(MaxTicks - start)) {
+            return DateTime{MaxTicks, kind};
+        }
+        if (delta <= -static_cast<double>(start)) {
+            return DateTime{0, kind};
+        }
+        const int64_t sum = start + static_cast<int64_t>(delta);
+        return DateTime{sum < 0 ? 0 : sum > MaxTicks ? MaxTicks : sum, kind};
     }
 
     friend constexpr bool operator==(const DateTime&, const DateTime&) = default;

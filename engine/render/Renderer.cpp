@@ -1,4 +1,5 @@
-// Renderer: the two backends, letterboxing and screenshots.
+// Renderer: the two backends, letterboxing, frame recording and its software fast paths, and
+// screenshots.
 #include "engine/render/Renderer.h"
 
 #include "engine/base/Log.h"
@@ -7,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -14,6 +17,105 @@ namespace {
 
 Renderer* g_current = nullptr;
 uint64_t g_serial = 0;
+
+// Scaled copies not drawn for this many drawn frames are let go.
+constexpr int64_t kScaledKeepFrames = 120;
+// Rectangles smaller than this (in pixels) are not worth testing other draws against.
+constexpr int kMinOccluderArea = 64 * 64;
+constexpr size_t kMaxOccluders = 16;
+
+// An upright rectangle drawn as two triangles over four corners in one colour with texture
+// coordinates that grow with x and y (DrawList's quads): its pixel rectangle, its texture
+// rectangle in 0..1 and its colour. False for anything else (rotated, mirrored, shaded).
+struct RectQuad {
+    SDL_FRect dst;
+    float u0, v0, u1, v1;
+    SDL_Color color;
+};
+
+bool AsRectQuad(const SDL_Vertex* v, const int* idx, RectQuad& out) {
+    // Two triangles sharing a diagonal: (a, b, c) and (a, c, d).
+    if (idx[0] != idx[3] || idx[2] != idx[4]) {
+        return false;
+    }
+    const int corners[4] = {idx[0], idx[1], idx[2], idx[5]};
+    if (corners[1] == corners[0] || corners[1] == corners[2] || corners[3] == corners[0] ||
+        corners[3] == corners[2] || corners[1] == corners[3] || corners[0] == corners[2]) {
+        return false;
+    }
+    const SDL_Vertex* p[4] = {&v[corners[0]], &v[corners[1]], &v[corners[2]], &v[corners[3]]};
+    const SDL_Color c = p[0]->color;
+    float x0 = p[0]->position.x, x1 = x0, y0 = p[0]->position.y, y1 = y0;
+    for (const SDL_Vertex* q : p) {
+        if (std::memcmp(&q->color, &c, sizeof c) != 0) {
+            return false;
+        }
+        x0 = std::min(x0, q->position.x);
+        x1 = std::max(x1, q->position.x);
+        y0 = std::min(y0, q->position.y);
+        y1 = std::max(y1, q->position.y);
+    }
+    if (!(x1 > x0) || !(y1 > y0)) {
+        return false;
+    }
+    // Each corner sits on the rectangle's corners, the diagonal runs top-left to bottom-right
+    // (as SDL's own rectangle test expects) and texture coordinates follow the corners.
+    const SDL_Vertex* tl = nullptr;
+    const SDL_Vertex* br = nullptr;
+    int count = 0;
+    for (const SDL_Vertex* q : p) {
+        const bool left = q->position.x == x0, right = q->position.x == x1;
+        const bool top = q->position.y == y0, bottom = q->position.y == y1;
+        if (!(left || right) || !(top || bottom)) {
+            return false;
+        }
+        if (left && top) {
+            tl = q;
+        } else if (right && bottom) {
+            br = q;
+        }
+        ++count;
+    }
+    if (tl == nullptr || br == nullptr || (tl != p[0] && tl != p[2]) ||
+        (br != p[0] && br != p[2])) {
+        return false;
+    }
+    for (const SDL_Vertex* q : p) {
+        const float u = q->position.x == x0 ? tl->tex_coord.x : br->tex_coord.x;
+        const float w = q->position.y == y0 ? tl->tex_coord.y : br->tex_coord.y;
+        if (q->tex_coord.x != u || q->tex_coord.y != w) {
+            return false;
+        }
+    }
+    const float u0 = tl->tex_coord.x, v0 = tl->tex_coord.y;
+    const float u1 = br->tex_coord.x, v1 = br->tex_coord.y;
+    if (!(u0 >= 0.0f && u1 <= 1.0f && v0 >= 0.0f && v1 <= 1.0f && u1 >= u0 && v1 >= v0)) {
+        return false;
+    }
+    out = {{x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, c};
+    return count == 4;
+}
+
+// Whole-pixel bounds of some vertices.
+SDL_Rect BoundsOf(const SDL_Vertex* v, const int* idx, int count) {
+    float x0 = 3.4e38f, y0 = 3.4e38f, x1 = -3.4e38f, y1 = -3.4e38f;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint& p = v[idx[i]].position;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    const int ix0 = static_cast<int>(std::floor(x0)) - 1;
+    const int iy0 = static_cast<int>(std::floor(y0)) - 1;
+    return {ix0, iy0, static_cast<int>(std::ceil(x1)) + 1 - ix0,
+            static_cast<int>(std::ceil(y1)) + 1 - iy0};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
 
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
@@ -41,6 +143,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height) {
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    r->software_ = true;
     r->UpdateLayout();
     r->serial_ = ++g_serial;
     g_current = r.get();
@@ -71,6 +174,9 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int width, i
         Log::Error(std::string("Renderer: cannot create a renderer: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    r->software_ =
+        SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
     r->UpdateLayout();
     r->serial_ = ++g_serial;
@@ -83,6 +189,11 @@ Renderer::~Renderer() {
         g_current = nullptr;
     }
     if (renderer_) {
+        for (const Scaled& c : scaled_) {
+            if (c.texture != nullptr) {
+                SDL_DestroyTexture(c.texture);
+            }
+        }
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_) {
@@ -98,6 +209,9 @@ void Renderer::UpdateLayout() {
     int w = 0;
     int h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        if (w != outputWidth_ || h != outputHeight_) {
+            valid_ = false; // a new size: the output holds nothing of the last frame
+        }
         outputWidth_ = w;
         outputHeight_ = h;
     }
@@ -128,33 +242,74 @@ Vec2 Renderer::WindowToCanvas(Vec2 p) const {
 }
 
 void Renderer::BeginFrame(Color canvasColor) {
+    Flush();
     UpdateLayout();
-    SetTarget(nullptr);
+    frame_.Clear();
+    recording_ = true;
     const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
     if (bars) {
         // Black bars around the letterboxed canvas, then the canvas itself.
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SetTarget(nullptr);
-        Clear(canvasColor);
-    } else {
-        // The canvas fills the output: one clear (a full-screen fill is a real cost headless).
-        const SDL_Color c = ToSdl(canvasColor);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
+        frame_.commands.push_back({Command::Kind::ClearOutput, nullptr, {0, 0, 0, 255}});
     }
+    SetTarget(nullptr);
+    Clear(canvasColor);
 }
 
 void Renderer::Present() {
-    SDL_RenderPresent(renderer_);
+    Flush();
+    if (presentPending_ || !window_) {
+        SDL_RenderPresent(renderer_);
+        presentPending_ = false;
+    }
+}
+
+void Renderer::Invalidate() {
+    valid_ = false;
+}
+
+void Renderer::TextureChanged(SDL_Texture* texture) {
+    Renderer* r = g_current;
+    if (r == nullptr || texture == nullptr) {
+        return;
+    }
+    r->valid_ = false;
+    r->DropScaled(texture);
+}
+
+void Renderer::TextureDestroyed(SDL_Texture* texture) {
+    Renderer* r = g_current;
+    if (r == nullptr || texture == nullptr) {
+        return;
+    }
+    TextureChanged(texture);
+    // A pending frame must not draw a texture that is going away: its draws are dropped (and
+    // what was drawn into it, when it is a render texture).
+    bool intoIt = false;
+    for (Command& c : r->frame_.commands) {
+        if (c.kind == Command::Kind::Target) {
+            intoIt = c.texture == texture;
+        }
+        if (c.kind == Command::Kind::Geometry && (c.texture == texture || intoIt)) {
+            c.vertexCount = 0;
+            c.indexCount = 0;
+        }
+    }
 }
 
 void Renderer::SetTarget(Texture* target) {
-    SDL_SetRenderTarget(renderer_, target ? target->sdl() : nullptr);
-    onCanvas_ = target == nullptr;
+    SDL_Texture* t = target ? target->sdl() : nullptr;
+    if (!recording_) {
+        ApplyTarget(t);
+        return;
+    }
+    frame_.commands.push_back({Command::Kind::Target, t});
+}
+
+void Renderer::ApplyTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(renderer_, target);
+    executingTarget_ = target;
     const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
-    if (onCanvas_ && bars) {
+    if (target == nullptr && bars) {
         const SDL_Rect clip{static_cast<int>(offset_.x), static_cast<int>(offset_.y),
                             static_cast<int>(CanvasWidth * scale_ + 0.5f),
                             static_cast<int>(CanvasHeight * scale_ + 0.5f)};
@@ -166,8 +321,17 @@ void Renderer::SetTarget(Texture* target) {
 
 void Renderer::Clear(Color color) {
     const SDL_Color c = ToSdl(color);
+    if (!recording_) {
+        ApplyClear(c);
+        return;
+    }
+    frame_.commands.push_back({Command::Kind::Clear, nullptr, c});
+}
+
+void Renderer::ApplyClear(SDL_Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    if (onCanvas_) {
+    const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
+    if (executingTarget_ == nullptr && bars) {
         // RenderClear ignores the clip rectangle: fill the canvas area instead.
         SDL_BlendMode mode;
         SDL_GetRenderDrawBlendMode(renderer_, &mode);
@@ -185,13 +349,417 @@ void Renderer::DrawGeometry(SDL_Texture* texture, std::span<const SDL_Vertex> ve
     if (vertices.empty()) {
         return;
     }
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    if (!recording_) {
+        SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.empty() ? nullptr : indices.data(),
+                           static_cast<int>(indices.size()));
+        return;
+    }
+    Command c{Command::Kind::Geometry, texture};
+    c.firstVertex = static_cast<int>(frame_.vertices.size());
+    c.vertexCount = static_cast<int>(vertices.size());
+    c.firstIndex = static_cast<int>(frame_.indices.size());
+    frame_.vertices.insert(frame_.vertices.end(), vertices.begin(), vertices.end());
+    if (indices.empty()) {
+        // Unindexed triangles: number them, so every command is drawn the same way.
+        for (int i = 0; i < c.vertexCount; ++i) {
+            frame_.indices.push_back(i);
+        }
+        c.indexCount = c.vertexCount;
+    } else {
+        frame_.indices.insert(frame_.indices.end(), indices.begin(), indices.end());
+        c.indexCount = static_cast<int>(indices.size());
+    }
+    frame_.commands.push_back(c);
+}
+
+bool Renderer::Recording::operator==(const Recording& o) const {
+    return commands == o.commands && indices == o.indices && vertices.size() == o.vertices.size() &&
+           (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(),
+                                            vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void Renderer::Flush() {
+    if (!recording_) {
+        return;
+    }
+    recording_ = false;
+    if (valid_ && frame_ == drawn_) {
+        ++framesSkipped_;
+        return;
+    }
+    Execute();
+    std::swap(frame_, drawn_);
+    frame_.Clear();
+    valid_ = true;
+    presentPending_ = true;
+    ++framesDrawn_;
+    TrimScaled();
+}
+
+bool Renderer::ClearIsRedundant(int commandIndex) const {
+    // Another clear of the same target follows before anything is drawn.
+    for (size_t k = static_cast<size_t>(commandIndex) + 1; k < frame_.commands.size(); ++k) {
+        const Command& c = frame_.commands[k];
+        if (c.kind == Command::Kind::Clear) {
+            return true;
+        }
+        if (c.kind == Command::Kind::ClearOutput ||
+            (c.kind == Command::Kind::Geometry && c.indexCount > 0) ||
+            (c.kind == Command::Kind::Target && c.texture != executingTarget_)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void Renderer::Execute() {
+    if (software_) {
+        FindOccluders();
+    }
+    executingTarget_ = nullptr;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t i = 0; i < frame_.commands.size(); ++i) {
+        const Command& c = frame_.commands[i];
+        switch (c.kind) {
+        case Command::Kind::Target:
+            ApplyTarget(c.texture);
+            if (c.texture != nullptr) {
+                // Scaled copies of a render texture are scaled again once it was drawn into.
+                DrawnTarget* t = FindTarget(c.texture);
+                if (t == nullptr) {
+                    targets_.push_back({c.texture});
+                    t = &targets_.back();
+                }
+                if (t->frame != framesDrawn_) {
+                    t->opaque = false;
+                }
+                t->frame = framesDrawn_;
+                if (i + 1 < frame_.commands.size() &&
+                    frame_.commands[i + 1].kind == Command::Kind::Clear &&
+                    frame_.commands[i + 1].color.a == 255) {
+                    t->opaque = true; // cleared opaque; blended draws keep it opaque
+                }
+            }
+            break;
+        case Command::Kind::ClearOutput:
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderClear(renderer_);
+            ApplyTarget(executingTarget_);
+            break;
+        case Command::Kind::Clear:
+            if (!ClearIsRedundant(static_cast<int>(i)) &&
+                (!software_ || !Hidden(static_cast<int>(i), -1, {0, 0, 0, 0}))) {
+                ApplyClear(c.color);
+            }
+            break;
+        case Command::Kind::Geometry:
+            ExecuteGeometry(static_cast<int>(i));
+            break;
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ApplyTarget(nullptr);
+}
+
+void Renderer::FindOccluders() {
+    occluders_.clear();
+    segments_.clear();
+    int segment = 0;
+    for (size_t ci = 0; ci < frame_.commands.size(); ++ci) {
+        const Command& c = frame_.commands[ci];
+        // Draws are only hidden by rectangles drawn later into the same target: a target
+        // switch starts a new segment.
+        if (c.kind == Command::Kind::Target || c.kind == Command::Kind::ClearOutput) {
+            ++segment;
+        }
+        segments_.push_back(segment);
+        if (c.kind != Command::Kind::Geometry || c.texture != nullptr) {
+            continue;
+        }
+        const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+        const int* idx = frame_.indices.data() + c.firstIndex;
+        for (int q = 0; q + 6 <= c.indexCount; q += 6) {
+            RectQuad r;
+            if (!AsRectQuad(v, idx + q, r) || r.color.a != 255) {
+                continue;
+            }
+            const SDL_Rect rect{static_cast<int>(std::ceil(r.dst.x)),
+                                static_cast<int>(std::ceil(r.dst.y)),
+                                static_cast<int>(std::floor(r.dst.x + r.dst.w)) -
+                                    static_cast<int>(std::ceil(r.dst.x)),
+                                static_cast<int>(std::floor(r.dst.y + r.dst.h)) -
+                                    static_cast<int>(std::ceil(r.dst.y))};
+            if (rect.w * rect.h < kMinOccluderArea) {
+                continue;
+            }
+            if (occluders_.size() == kMaxOccluders) {
+                // Keep the biggest ones.
+                auto smallest = std::min_element(
+                    occluders_.begin(), occluders_.end(), [](const Occluder& a, const Occluder& b) {
+                        return a.rect.w * a.rect.h < b.rect.w * b.rect.h;
+                    });
+                if (smallest->rect.w * smallest->rect.h >= rect.w * rect.h) {
+                    continue;
+                }
+                occluders_.erase(smallest);
+            }
+            occluders_.push_back({static_cast<int>(ci), q, rect});
+        }
+    }
+}
+
+bool Renderer::Hidden(int commandIndex, int quadIndex, const SDL_Rect& bounds) const {
+    if (occluders_.empty()) {
+        return false;
+    }
+    SDL_Rect area = bounds;
+    const Command& self = frame_.commands[static_cast<size_t>(commandIndex)];
+    if (self.kind == Command::Kind::Clear) {
+        // A clear of the canvas covers the canvas area; a clear of a texture, all of it.
+        if (executingTarget_ != nullptr) {
+            return false; // textures' sizes are not known here; their clears stay
+        }
+        area = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
+                static_cast<int>(CanvasWidth * scale_ + 0.5f),
+                static_cast<int>(CanvasHeight * scale_ + 0.5f)};
+        if (offset_.x >= 0.5f || offset_.y >= 0.5f) {
+            return false; // the bars' clear: one full clear, cheap enough
+        }
+    }
+    const int segment = segments_[static_cast<size_t>(commandIndex)];
+    for (const Occluder& o : occluders_) {
+        if (o.command < commandIndex || (o.command == commandIndex && o.quad <= quadIndex) ||
+            segments_[static_cast<size_t>(o.command)] != segment) {
+            continue;
+        }
+        if (Contains(o.rect, area)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Renderer::ExecuteGeometry(int commandIndex) {
+    const Command& c = frame_.commands[static_cast<size_t>(commandIndex)];
+    if (c.indexCount == 0) {
+        return;
+    }
+    const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+    const int* idx = frame_.indices.data() + c.firstIndex;
+    if (!software_) {
+        SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx, c.indexCount);
+        return;
+    }
+    // Upright rectangles are drawn here; runs of anything else go to SDL as they came.
+    int texW = 0, texH = 0;
+    if (c.texture != nullptr) {
+        SDL_QueryTexture(c.texture, nullptr, nullptr, &texW, &texH);
+    }
+    int runStart = 0;
+    auto flushRun = [&](int end) {
+        if (end > runStart) {
+            const int count = end - runStart;
+            if (!Hidden(commandIndex, runStart, BoundsOf(v, idx + runStart, count))) {
+                SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + runStart, count);
+            }
+        }
+    };
+    int q = 0;
+    for (; q + 6 <= c.indexCount; q += 6) {
+        RectQuad r;
+        if (!AsRectQuad(v, idx + q, r)) {
+            continue;
+        }
+        flushRun(q);
+        runStart = q + 6;
+        const SDL_Rect dst{static_cast<int>(r.dst.x), static_cast<int>(r.dst.y),
+                           std::max(static_cast<int>(r.dst.w), 1),
+                           std::max(static_cast<int>(r.dst.h), 1)};
+        if (r.dst.x != std::floor(r.dst.x) || r.dst.y != std::floor(r.dst.y) ||
+            r.dst.w != std::floor(r.dst.w) || r.dst.h != std::floor(r.dst.h)) {
+            // Not on whole pixels: SDL rounds these its own way; let it.
+            if (!Hidden(commandIndex, q, BoundsOf(v, idx + q, 6))) {
+                SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + q, 6);
+            }
+            continue;
+        }
+        if (Hidden(commandIndex, q, dst)) {
+            continue;
+        }
+        SDL_Rect src{};
+        if (c.texture != nullptr) {
+            src.x = static_cast<int>(r.u0 * static_cast<float>(texW));
+            src.y = static_cast<int>(r.v0 * static_cast<float>(texH));
+            src.w = static_cast<int>(r.u1 * static_cast<float>(texW)) - src.x;
+            src.h = static_cast<int>(r.v1 * static_cast<float>(texH)) - src.y;
+            if (src.w <= 0 || src.h <= 0) {
+                continue; // SDL draws nothing for an empty source either
+            }
+        }
+        DrawRect(c.texture, src, dst, r.color);
+    }
+    flushRun(c.indexCount);
+}
+
+void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                        SDL_Color c) {
+    if (texture == nullptr) {
+        // Opaque fills overwrite; blending them would give the same pixels, only slower.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &dst);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    if (src.w == dst.w && src.h == dst.h) {
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+        return;
+    }
+    if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h)) {
+        SDL_SetTextureAlphaMod(scaled->texture, c.a);
+        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
+        // An opaque picture drawn opaque onto the canvas replaces what is under it: copied
+        // without blending (the canvas's own alpha is never shown).
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        const bool replace = scaled->opaque && c.a == 255 && executingTarget_ == nullptr &&
+                             mode == SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(scaled->texture, replace ? SDL_BLENDMODE_NONE : mode);
+        SDL_RenderCopy(renderer_, scaled->texture, nullptr, &dst);
+        return;
+    }
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+}
+
+Renderer::DrawnTarget* Renderer::FindTarget(SDL_Texture* texture) {
+    for (DrawnTarget& t : targets_) {
+        if (t.texture == texture) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
+                                       int height) {
+    Scaled* entry = nullptr;
+    for (Scaled& c : scaled_) {
+        if (c.source == texture && c.width == width && c.height == height &&
+            c.sourceRect.x == src.x && c.sourceRect.y == src.y && c.sourceRect.w == src.w &&
+            c.sourceRect.h == src.h) {
+            entry = &c;
+            break;
+        }
+    }
+    if (entry == nullptr) {
+        // The first time at this size: stretched as it is drawn. A size that is drawn again in a
+        // later frame is a size that stays (not a size of a running animation): scaled once.
+        scaled_.push_back({texture, src, width, height, nullptr, framesDrawn_});
+        return nullptr;
+    }
+    if (entry->texture == nullptr && entry->lastUsed == framesDrawn_) {
+        return nullptr;
+    }
+    entry->lastUsed = framesDrawn_;
+    const DrawnTarget* drawnInto = FindTarget(texture);
+    if (entry->texture == nullptr || (drawnInto != nullptr && drawnInto->frame >= entry->made)) {
+        if (!Rescale(*entry)) {
+            return nullptr;
+        }
+        if (drawnInto != nullptr) {
+            entry->opaque = drawnInto->opaque;
+        }
+    }
+    return entry;
+}
+
+bool Renderer::Rescale(Scaled& entry) {
+    const bool fresh = entry.texture == nullptr;
+    if (fresh) {
+        entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, entry.width, entry.height);
+        if (entry.texture == nullptr) {
+            return false;
+        }
+    }
+    // Made the way SDL stretches a picture for one draw (linear filtering into a surface of the
+    // drawn size, then a blended copy), so the pixels come out the same.
+    SDL_Texture* texture = entry.source;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
+    Uint8 a = 255, r = 255, g = 255, b = 255;
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, texture, &entry.sourceRect, nullptr);
+    if (fresh && FindTarget(texture) == nullptr) {
+        // Read once: a picture without any transparent pixel is copied without blending.
+        if (opaqueScratch_.size() < static_cast<size_t>(entry.width) * entry.height) {
+            opaqueScratch_.resize(static_cast<size_t>(entry.width) * entry.height);
+        }
+        entry.opaque =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 opaqueScratch_.data(), entry.width * 4) == 0 &&
+            std::all_of(opaqueScratch_.begin(),
+                        opaqueScratch_.begin() + static_cast<ptrdiff_t>(entry.width) * entry.height,
+                        [](uint32_t p) { return (p >> 24) == 255; });
+    }
+    ApplyTarget(executingTarget_);
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureBlendMode(entry.texture, mode);
+    entry.made = framesDrawn_;
+    return true;
+}
+
+void Renderer::DropScaled(SDL_Texture* source) {
+    for (size_t i = 0; i < targets_.size(); ++i) {
+        if (targets_[i].texture == source) {
+            targets_[i] = targets_.back();
+            targets_.pop_back();
+            break;
+        }
+    }
+    for (size_t i = 0; i < scaled_.size();) {
+        if (scaled_[i].source == source || scaled_[i].texture == source) {
+            if (scaled_[i].texture != nullptr) {
+                SDL_DestroyTexture(scaled_[i].texture);
+            }
+            scaled_[i] = scaled_.back();
+            scaled_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Renderer::TrimScaled() {
+    for (size_t i = 0; i < scaled_.size();) {
+        if (framesDrawn_ - scaled_[i].lastUsed > kScaledKeepFrames) {
+            if (scaled_[i].texture != nullptr) {
+                SDL_DestroyTexture(scaled_[i].texture);
+            }
+            scaled_[i] = scaled_.back();
+            scaled_.pop_back();
+        } else {
+            ++i;
+        }
+    }
 }
 
 SDL_Surface* Renderer::ReadCanvas() {
-    SetTarget(nullptr);
+    Flush();
+    ApplyTarget(nullptr);
     const int w = static_cast<int>(CanvasWidth * scale_ + 0.5f);
     const int h = static_cast<int>(CanvasHeight * scale_ + 0.5f);
     const SDL_Rect rect{static_cast<int>(offset_.x), static_cast<int>(offset_.y), w, h};

@@ -1,20 +1,27 @@
 // The renderer seam: one SDL_Renderer behind either a desktop window or, headless, a software
-// renderer drawing into a memory surface. Everything is drawn with SDL_RenderGeometry into the
-// 720 x 1280 reference canvas; in a window the canvas is letterboxed to the window's size.
+// renderer drawing into a memory surface. Everything is drawn as triangles into the 720 x 1280
+// reference canvas; in a window the canvas is letterboxed to the window's size.
+//
+// A frame is recorded from BeginFrame on and drawn when it is flushed (Present, ReadCanvas,
+// Flush, or the next BeginFrame). A frame that records exactly what the previous one drew is not
+// drawn again: the output still shows it. On the software renderer the recorded triangles that
+// form upright rectangles are drawn as rectangle fills and copies: opaque fills without blending,
+// pictures drawn at another size than their own scaled once and kept at that size, and whatever
+// a later opaque rectangle hides entirely not drawn at all.
 #pragma once
 
 #include "engine/base/Math.h"
 
+#include <SDL_rect.h>
+#include <SDL_render.h>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
-struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
-struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace engine {
 
@@ -54,10 +61,52 @@ public:
     // Window (event) coordinates to canvas coordinates (x right, y down, 0..720 x 0..1280).
     Vec2 WindowToCanvas(Vec2 windowPoint) const;
 
-    // Starts a frame: re-reads the output size, clears everything to black and the canvas to
-    // `canvasColor`.
+    // Starts recording a frame (drawing any frame still pending first): re-reads the output
+    // size, clears everything to black and the canvas to `canvasColor`.
     void BeginFrame(Color canvasColor = Color::Black());
+    // Draws the frame and shows it; a frame that is the picture already shown is neither drawn
+    // nor presented again (a window keeps showing it).
     void Present();
+    // Draws what was recorded since BeginFrame, unless it is the picture the output already
+    // holds. Reading pixels with SDL directly needs this first.
+    void Flush();
+    // Forgets what the output and the render textures show (a resized or exposed window, lost
+    // render targets): the next frame is drawn and presented in full.
+    void Invalidate();
+    // Frames drawn and frames found unchanged (not drawn) since the renderer was made.
+    int64_t framesDrawn() const { return framesDrawn_; }
+    int64_t framesSkipped() const { return framesSkipped_; }
+    // A texture's pixels changed in place: scaled copies made of it are dropped and the next
+    // frame is drawn. The text atlas calls it.
+    static void TextureChanged(SDL_Texture* texture);
+    // A texture is about to be destroyed: the same, and a frame still pending drops its draws
+    // of it (and into it). Texture and the text atlas call it.
+    static void TextureDestroyed(SDL_Texture* texture);
+
+    // The last frame as recorded, for benchmarks that replay it through SDL directly.
+    struct Command {
+        enum class Kind : uint8_t { Target, Clear, ClearOutput, Geometry };
+        Kind kind = Kind::Geometry;
+        SDL_Texture* texture = nullptr; // the target (Target) or the geometry's texture
+        SDL_Color color{};              // Clear (the canvas), ClearOutput (all of the output)
+        int firstVertex = 0;
+        int vertexCount = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
+        bool operator==(const Command& o) const {
+            return kind == o.kind && texture == o.texture && color.r == o.color.r &&
+                   color.g == o.color.g && color.b == o.color.b && color.a == o.color.a &&
+                   firstVertex == o.firstVertex && vertexCount == o.vertexCount &&
+                   firstIndex == o.firstIndex && indexCount == o.indexCount;
+        }
+    };
+    std::span<const Command> lastFrameCommands() const { return drawn_.commands; }
+    std::span<const SDL_Vertex> lastFrameVertices() const { return drawn_.vertices; }
+    std::span<const int> lastFrameIndices() const { return drawn_.indices; }
+    // Applies what a Target command means (the canvas clips to the letterbox).
+    void ApplyTarget(SDL_Texture* target);
+    // Fills the current target as a Clear command does.
+    void ApplyClear(SDL_Color color);
 
     // Draw target: a render texture, or nullptr for the canvas. The canvas target clips to
     // the letterbox.
@@ -76,8 +125,54 @@ public:
     SDL_Surface* ReadCanvas();
 
 private:
+    struct Recording {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+        bool operator==(const Recording& o) const;
+    };
+    // A picture scaled once to the size it is drawn at (software renderer).
+    struct Scaled {
+        SDL_Texture* source = nullptr;
+        SDL_Rect sourceRect{};
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;
+        int64_t made = -1;   // the drawn frame it was scaled in
+        bool opaque = false; // every pixel has full alpha
+    };
+    // A render texture drawn into: the drawn frame, and whether it was cleared opaque then.
+    struct DrawnTarget {
+        SDL_Texture* texture = nullptr;
+        int64_t frame = -1;
+        bool opaque = false;
+    };
+    // An opaque upright rectangle of the frame (software renderer), in target pixels.
+    struct Occluder {
+        int command;
+        int quad; // first index of the quad in the command's indices
+        SDL_Rect rect;
+    };
+
     Renderer() = default;
     void UpdateLayout();
+    void Execute();
+    void ExecuteGeometry(int commandIndex);
+    void FindOccluders();
+    bool ClearIsRedundant(int commandIndex) const;
+    bool Hidden(int commandIndex, int quadIndex, const SDL_Rect& bounds) const;
+    void DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
+    Scaled* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    bool Rescale(Scaled& entry);
+    DrawnTarget* FindTarget(SDL_Texture* texture);
+    void DropScaled(SDL_Texture* source);
+    void TrimScaled();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -86,8 +181,22 @@ private:
     int outputHeight_ = CanvasHeight;
     float scale_ = 1.0f;
     Vec2 offset_{};
-    bool onCanvas_ = true;
     uint64_t serial_ = 0;
+    bool software_ = false;
+
+    bool recording_ = false;
+    bool valid_ = false; // the output holds drawn_
+    Recording frame_;    // being recorded
+    Recording drawn_;    // what the output shows
+    int64_t framesDrawn_ = 0;
+    int64_t framesSkipped_ = 0;
+    bool presentPending_ = false;
+    std::vector<Scaled> scaled_;
+    std::vector<DrawnTarget> targets_;
+    std::vector<uint32_t> opaqueScratch_;
+    std::vector<Occluder> occluders_;
+    std::vector<int> segments_; // per command of the frame being drawn
+    SDL_Texture* executingTarget_ = nullptr;
 };
 
 } // namespace engine

@@ -65,7 +65,9 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
         Log::Error("Texture: no renderer to create textures for");
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    // The canvas and render textures are ARGB8888: textures in the same format are copied and
+    // blended without swapping channels.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) {
         Log::Error(std::string("Texture: cannot convert pixels: ") + SDL_GetError());
         return nullptr;
@@ -81,10 +83,11 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
         t->alpha_.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
             for (int x = 0; x < rgba->w; ++x) {
                 t->alpha_[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) +
-                          static_cast<size_t>(x)] = row[x * 4 + 3];
+                          static_cast<size_t>(x)] = static_cast<uint8_t>(row[x] >> 24);
             }
         }
         SDL_UnlockSurface(rgba);
@@ -121,6 +124,7 @@ std::shared_ptr<Texture> Texture::CreateRenderTexture(int width, int height) {
 Texture::~Texture() {
     // A texture may outlive its renderer (destroying the renderer frees its textures).
     if (texture_ && Renderer::Current() && Renderer::Current()->serial() == rendererSerial_) {
+        Renderer::TextureDestroyed(texture_);
         SDL_DestroyTexture(texture_);
     }
 }

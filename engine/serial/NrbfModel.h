@@ -58,6 +58,11 @@ enum class ArrayShape : uint8_t {
 
 std::string_view PrimitiveTypeName(PrimitiveType type);
 
+// True when bytes[0, n) is well-formed UTF-8 (no overlong forms, surrogates or values above
+// U+10FFFF), which is what the platform's strict decoder accepts. The reader rejects any other
+// string and the writer refuses to write one.
+bool IsValidUtf8(const uint8_t* s, size_t n);
+
 // The type of a member or of an array's elements, with the additional information the format
 // keeps: the primitive type (Primitive, PrimitiveArray) or the class name (SystemClass, Class) and,
 // for Class, the library's full name.

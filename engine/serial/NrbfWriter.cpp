@@ -57,6 +57,12 @@ private:
     void I32(int32_t v) { Raw(v); }
 
     void String(const std::string& s) {
+        if (!IsValidUtf8(reinterpret_cast<const uint8_t*>(s.data()), s.size())) {
+            throw WriteError("a string that is not valid UTF-8");
+        }
+        if (s.size() > 0x7FFFFFFFu) {
+            throw WriteError("a string longer than a stream can hold");
+        }
         uint32_t n = static_cast<uint32_t>(s.size());
         while (n >= 0x80) {
             U8(static_cast<uint8_t>(n | 0x80));
@@ -121,11 +127,19 @@ private:
         case PrimitiveType::UInt64:
         case PrimitiveType::Double:
         case PrimitiveType::TimeSpan:
+            Raw(v.bits);
+            break;
         case PrimitiveType::DateTime:
+            if ((v.bits & DateTimeTicksMask) > DateTimeMaxTicks) {
+                throw WriteError("date-time ticks out of range");
+            }
             Raw(v.bits);
             break;
         case PrimitiveType::Char: {
             const uint32_t cp = static_cast<uint32_t>(v.bits);
+            if (v.bits > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+                throw WriteError("a char that is not a Unicode scalar value");
+            }
             if (cp < 0x80) {
                 U8(static_cast<uint8_t>(cp));
             } else if (cp < 0x800) {
@@ -238,10 +252,15 @@ private:
             }
         }
         for (size_t i = 0; i < obj.values.size(); ++i) {
-            if (layout.hasTypes && layout.memberTypes[i].type == BinaryType::Primitive) {
-                Primitive(layout.memberTypes[i].primitive, obj.values[i]);
-            } else {
-                RecordValue(obj.values[i]);
+            try {
+                if (layout.hasTypes && layout.memberTypes[i].type == BinaryType::Primitive) {
+                    Primitive(layout.memberTypes[i].primitive, obj.values[i]);
+                } else {
+                    RecordValue(obj.values[i]);
+                }
+            } catch (const WriteError& e) {
+                // Named from the innermost record out: "PlayerVo.lastShareTime: ...".
+                throw WriteError(layout.name + "." + layout.memberNames[i] + ": " + e.what());
             }
         }
     }

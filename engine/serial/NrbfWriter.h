@@ -16,7 +16,9 @@
 
 namespace engine::nrbf {
 
-// A model that cannot be written as it stands (values that do not match their types).
+// A model that cannot be written as it stands: values that do not match their types, or that the
+// reader would reject (date-times out of range, strings that are not UTF-8). The message names
+// the class and member that holds the value.
 struct WriteError : std::logic_error {
     using std::logic_error::logic_error;
 };

@@ -304,6 +304,7 @@ SDL_Texture* FontLibrary::AtlasTexture() {
     }
     if (l.dirty) {
         SDL_UpdateTexture(l.texture, nullptr, l.atlas->pixels, l.atlas->pitch);
+        Renderer::TextureChanged(l.texture);
         l.dirty = false;
     }
     return l.texture;
@@ -334,6 +335,7 @@ void FontLibrary::Shutdown() {
     ClearAtlas();
     if (l.texture != nullptr && Renderer::Current() != nullptr &&
         Renderer::Current()->serial() == l.textureRenderer) {
+        Renderer::TextureDestroyed(l.texture);
         SDL_DestroyTexture(l.texture);
     }
     l.texture = nullptr;

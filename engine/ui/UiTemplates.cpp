@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SkeletonGraphicTemplates.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -302,6 +303,7 @@ void RegisterUiTemplates() {
     TemplateFields::Member("ScrollRect", "decelerationRate", &ScrollRect::decelerationRate);
 
     RegisterLayoutTemplates();
+    RegisterSkeletonGraphicTemplates();
 }
 
 void UseAssetCatalogForTemplates() {

@@ -48,6 +48,19 @@ struct DecodeError : std::runtime_error {
     throw DecodeError(why);
 }
 
+// Values the decoder may still copy out of the object model. Records may be reached through
+// shared references, so a small stream can name one list many times; every element, record and
+// string byte copied is counted, and an archive that would copy more than its size allows is
+// unreadable. Set by ArchiveCodec::Read for the decode in progress.
+thread_local size_t valuesLeft = 0;
+
+void Spend(size_t count, const char* what) {
+    if (count > valuesLeft) {
+        Fail(std::string(what) + " makes the archive hold more values than its size allows");
+    }
+    valuesLeft -= count;
+}
+
 const ClassObject* AsClass(const Value& v, const char* what) {
     if (v.IsNull()) {
         return nullptr;
@@ -144,7 +157,9 @@ std::optional<std::string> StringValue(const Value& v, const char* what) {
     if (v.kind != Value::Kind::Node || v.node->kind != NodeKind::String) {
         Fail(std::string(what) + " is not a string");
     }
-    return static_cast<const StringObject*>(v.node)->text;
+    const std::string& text = static_cast<const StringObject*>(v.node)->text;
+    Spend(text.size() + 1, what);
+    return text;
 }
 
 // An enum member: an inline object with one int32 member value__ (or a plain int32).
@@ -200,6 +215,7 @@ IntList Ints(const Value* v, const char* what) {
     if (!view) {
         return std::nullopt;
     }
+    Spend(view->size + 1, what);
     std::vector<int32_t> out;
     out.reserve(view->size);
     for (size_t i = 0; i < view->size; ++i) {
@@ -218,6 +234,7 @@ std::optional<std::vector<std::unique_ptr<T>>> Records(const Value* v, const cha
     if (!view) {
         return std::nullopt;
     }
+    Spend(view->size + 1, what);
     std::vector<std::unique_ptr<T>> out;
     out.reserve(view->size);
     for (size_t i = 0; i < view->size; ++i) {
@@ -249,6 +266,7 @@ bool Entries(const Value* v, const char* what, F onEntry) {
     if (!arr) {
         Fail(std::string(what) + " has no KeyValuePairs");
     }
+    Spend(arr->values.size() + 1, what);
     for (const Value& e : arr->values) {
         const ClassObject* pair = AsClass(e, what);
         std::optional<Fields> pf;
@@ -351,6 +369,7 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
     p->achieveStates.reset();
     if (const Value* m = f.Get("achieveStates")) {
         if (const ArrayObject* arr = AsArray(*m, "PlayerVo.achieveStates")) {
+            Spend(arr->values.size() + 1, "PlayerVo.achieveStates");
             p->achieveStates.emplace();
             p->achieveStates->reserve(arr->values.size());
             for (const Value& e : arr->values) {
@@ -376,6 +395,7 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
     p->skillList.reset();
     if (const Value* m = f.Get("skillList")) {
         if (const ArrayObject* arr = AsArray(*m, "PlayerVo.skillList")) {
+            Spend(arr->values.size() + 1, "PlayerVo.skillList");
             p->skillList.emplace();
             p->skillList->reserve(arr->values.size());
             for (const Value& e : arr->values) {
@@ -403,6 +423,7 @@ std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
     p->firstLoginTime = Date(f, "firstLoginTime");
     p->currentInstallDays = I32(f, "currentInstallDays");
     if (auto view = List(f.Get("alreadyOwnerProducts"), "PlayerVo.alreadyOwnerProducts")) {
+        Spend(view->size + 1, "PlayerVo.alreadyOwnerProducts");
         p->alreadyOwnerProducts.emplace();
         p->alreadyOwnerProducts->reserve(view->size);
         for (size_t i = 0; i < view->size; ++i) {
@@ -430,6 +451,7 @@ std::unique_ptr<LevelVo> DecodeLevel(const Value& v) {
     l->lastAttackCount = I64(f, "lastAttackCount");
     l->levelDatas.reset();
     if (auto view = List(f.Get("levelDatas"), "LevelVo.levelDatas")) {
+        Spend(view->size + 1, "LevelVo.levelDatas");
         l->levelDatas.emplace();
         l->levelDatas->reserve(view->size);
         for (size_t i = 0; i < view->size; ++i) {
@@ -693,12 +715,24 @@ private:
         }
         return Value::Single(v);
     }
-    static Value D(engine::DateTime t) {
-        return Value::DateTime((static_cast<uint64_t>(t.ticks) & DateTimeTicksMask) |
+    // A date the archive can hold; any other is refused, never masked into a different one.
+    static Value D(engine::DateTime t, const char* member) {
+        if (t.ticks < 0 || static_cast<uint64_t>(t.ticks) > DateTimeMaxTicks) {
+            throw WriteError(std::string(member) + ": date-time ticks out of range (" +
+                             std::to_string(t.ticks) + ")");
+        }
+        return Value::DateTime(static_cast<uint64_t>(t.ticks) |
                                (static_cast<uint64_t>(t.kind) << 62));
     }
-    Value Str(const std::optional<std::string>& s) {
-        return s ? Value::Of(g_.NewString(*s)) : Value::Null();
+    // Text the reader can take back: well-formed UTF-8, else refused with the member's name.
+    Value Str(const std::optional<std::string>& s, const char* member) {
+        if (!s) {
+            return Value::Null();
+        }
+        if (!IsValidUtf8(reinterpret_cast<const uint8_t*>(s->data()), s->size())) {
+            throw WriteError(std::string(member) + ": a string that is not valid UTF-8");
+        }
+        return Value::Of(g_.NewString(*s));
     }
     Value Enum(const LayoutPtr& layout, int32_t v) {
         ClassObject* e = g_.NewClass(layout, true);
@@ -774,7 +808,8 @@ private:
             return Value::Null();
         }
         ClassObject* o = g_.NewClass(L().skill);
-        o->values = {Str(s->id), Value::Int32(s->level), D(s->lastApplyTime)};
+        o->values = {Str(s->id, "SkillVo.id"), Value::Int32(s->level),
+                     D(s->lastApplyTime, "SkillVo.lastApplyTime")};
         return Value::Of(o);
     }
     Value Item(const ItemVo* item) {
@@ -816,7 +851,7 @@ private:
     Value SkillDict(const std::optional<SkillVoDict>& dict) {
         return Dict(
             dict, L().skillDictEmpty, L().skillDict, L().stringComparer, L().skillPair,
-            SkillPairName, [&](const std::string& k) { return Value::Of(g_.NewString(k)); },
+            SkillPairName, [&](const std::string& k) { return Str(k, "GameData.skillVo (a key)"); },
             [&](const SkillVo* s) { return Skill(s); });
     }
 
@@ -882,14 +917,14 @@ private:
         v[34] = Ints(p->finishGuideIds);
         v[35] = Value::Int32(p->currentGuidId);
         v[36] = Value::Int32(p->currentGuideLevel);
-        v[37] = D(p->lastShareTime);
-        v[38] = D(p->firstLoginTime);
+        v[37] = D(p->lastShareTime, "PlayerVo.lastShareTime");
+        v[38] = D(p->firstLoginTime, "PlayerVo.firstLoginTime");
         v[39] = Value::Int32(p->currentInstallDays);
         if (p->alreadyOwnerProducts) {
             const auto& names = *p->alreadyOwnerProducts;
             ArrayObject* items = Items(TypeSpec::String(), names.size(), emptyStrings_);
             for (size_t i = 0; i < names.size(); ++i) {
-                items->values[i] = Str(names[i]);
+                items->values[i] = Str(names[i], "PlayerVo.alreadyOwnerProducts");
             }
             v[40] = ListOf(L().stringList, items, names.size());
         }
@@ -970,6 +1005,9 @@ ArchiveReadResult ArchiveCodec::Read(std::span<const uint8_t> bytes) {
         }
         return result;
     }
+    // Every value of a well-formed archive takes at least a byte of it; the margin covers the
+    // shared empty arrays the platform's serializer writes.
+    valuesLeft = bytes.size() + 4096;
     try {
         result.data = DecodeGame(*static_cast<const ClassObject*>(root));
     } catch (const DecodeError& e) {

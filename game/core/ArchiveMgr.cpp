@@ -27,12 +27,35 @@ std::string Errno(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-// Writes bytes to path through a synced temporary file and an atomic rename; the old file, if
-// any, becomes backup. Returns an empty string or what failed.
-std::string WriteAtomically(const fs::path& path, const fs::path& backup,
-                            const std::vector<uint8_t>& bytes) {
-    const fs::path temp = fs::path(path).concat(".tmp");
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// Reads the whole file at path into out when it is no larger than limit. False when it cannot.
+bool ReadWhole(const fs::path& path, uintmax_t limit, std::vector<uint8_t>& out) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > limit) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    return static_cast<uintmax_t>(in.gcount()) == size;
+}
+
+// Creates the temporary file fresh: a stale one (or a link of that name) is removed first and
+// never opened through, so a save writes nowhere but inside the data directory.
+int CreateFresh(const fs::path& temp) {
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
+        return -1;
+    }
+    return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+// Writes bytes to temp and syncs it. Returns an empty string or what failed; on failure the
+// temporary file is gone.
+std::string WriteTemp(const fs::path& temp, const std::vector<uint8_t>& bytes) {
+    const int fd = CreateFresh(temp);
     if (fd < 0) {
         return Errno("cannot create the temporary file");
     }
@@ -42,6 +65,8 @@ std::string WriteAtomically(const fs::path& path, const fs::path& backup,
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno != EINTR) {
             error = Errno("write failed");
+        } else if (n == 0) {
+            error = "write failed: nothing written";
         } else if (n > 0) {
             done += static_cast<size_t>(n);
         }
@@ -54,33 +79,17 @@ std::string WriteAtomically(const fs::path& path, const fs::path& backup,
     }
     if (!error.empty()) {
         ::unlink(temp.c_str());
-        return error;
     }
-    // Keep the previous archive: a hard link leaves the archive in place until the rename, so
-    // there is no moment without one; a copy serves where links are not supported.
-    std::error_code ec;
-    if (fs::exists(path, ec)) {
-        fs::remove(backup, ec);
-        fs::create_hard_link(path, backup, ec);
-        if (ec) {
-            fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
-        }
-        if (ec) {
-            engine::Log::Warning("gamesave backup not made: " + ec.message());
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Errno("rename failed");
-        ::unlink(temp.c_str());
-        return error;
-    }
+    return error;
+}
+
+void SyncDirectory(const fs::path& path) {
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return {};
 }
 
 } // namespace
@@ -122,22 +131,22 @@ std::unique_ptr<GameData> ArchiveMgr::ReadArchive(const fs::path& path, std::str
         error = "the archive is " + std::to_string(size) + " bytes, more than an archive can be";
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.filename().string();
-        return nullptr;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<uintmax_t>(in.gcount()) != size) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWhole(path, MaxArchiveBytes, bytes)) {
         error = "cannot read " + path.filename().string();
         return nullptr;
     }
-    ArchiveReadResult result = ArchiveCodec::Read(bytes);
-    if (!result.data) {
-        error = result.errorType + ": " + result.error;
+    try {
+        ArchiveReadResult result = ArchiveCodec::Read(bytes);
+        if (!result.data) {
+            error = result.errorType + ": " + result.error;
+        }
+        return std::move(result.data);
+    } catch (const std::exception& e) {
+        // Out of memory, or anything else the decoder did not expect: unreadable, not fatal.
+        error = std::string("the archive could not be decoded: ") + e.what();
+        return nullptr;
     }
-    return std::move(result.data);
 }
 
 void ArchiveMgr::MoveAside(const fs::path& path) {
@@ -214,10 +223,63 @@ bool ArchiveMgr::SaveGame() {
     for (const std::string& member : replaced) {
         engine::Log::Warning("gamesave: " + member + " was not finite; saved its default");
     }
-    const std::string error = WriteAtomically(ArchivePath(), BackupPath(), buffer_);
-    if (!error.empty()) {
+    // What the reader cannot take back is never written.
+    if (std::string error = CheckReadsBack(buffer_); !error.empty()) {
+        engine::Log::Error("gamesave not written: the archive would not read back: " + error);
+        return false;
+    }
+    const fs::path path = ArchivePath();
+    const fs::path backup = BackupPath();
+    // The archive on disk, if it is one: equal bytes need no write; an archive that reads back
+    // becomes the backup, anything else leaves the backup as it is.
+    const bool current = ReadWhole(path, MaxArchiveBytes, disk_);
+    if (current && disk_ == buffer_) {
+        return true;
+    }
+    const bool currentGood = current && (disk_ == verified_ || CheckReadsBack(disk_).empty());
+
+    const fs::path temp = fs::path(path).concat(".tmp");
+    if (std::string error = WriteTemp(temp, buffer_); !error.empty()) {
         engine::Log::Error("gamesave not written: " + error);
         return false;
     }
+    // The bytes on disk, read back: a file that does not hold what was written is never renamed.
+    if (!ReadWhole(temp, MaxArchiveBytes, readBack_) || readBack_ != buffer_) {
+        ::unlink(temp.c_str());
+        engine::Log::Error("gamesave not written: the temporary file does not read back");
+        return false;
+    }
+    std::error_code ec;
+    if (currentGood) {
+        // A hard link keeps the archive in place until the rename, so there is no moment without
+        // one; a copy serves where links are not supported.
+        fs::remove(backup, ec);
+        fs::create_hard_link(path, backup, ec);
+        if (ec) {
+            fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+        }
+        if (ec) {
+            engine::Log::Warning("gamesave backup not made: " + ec.message());
+        }
+    } else if (fs::exists(path, ec)) {
+        engine::Log::Warning("gamesave on disk does not read back; the backup is kept as it is");
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const std::string error = Errno("rename failed");
+        ::unlink(temp.c_str());
+        engine::Log::Error("gamesave not written: " + error);
+        return false;
+    }
+    SyncDirectory(path);
+    verified_ = buffer_;
     return true;
+}
+
+std::string ArchiveMgr::CheckReadsBack(const std::vector<uint8_t>& bytes) {
+    try {
+        ArchiveReadResult result = ArchiveCodec::Read(bytes);
+        return result.data ? std::string() : result.errorType + ": " + result.error;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }

@@ -1,8 +1,10 @@
 // Owns the save graph and its file, gamesave.save in the private data directory.
 //
-// Saving is atomic: the archive is written to a temporary file beside it, synced, and renamed over
-// the old one, which is kept as gamesave.save.bak. A failed write leaves the old archive whole and
-// is logged, never thrown. An archive that cannot be read is renamed aside
+// Saving is atomic: the archive is written to a temporary file created fresh beside it, synced,
+// read back, and renamed over the old one, which is kept as gamesave.save.bak. What the reader
+// would reject is never written, the backup only ever holds an archive that reads back, and a save
+// whose bytes equal the archive on disk writes nothing. A failed save leaves the old archive and
+// its backup whole and is logged, never thrown. An archive that cannot be read is renamed aside
 // (gamesave.save.bad-<unix time>) so no later save destroys it, and a readable backup is preferred
 // over a fresh graph.
 #pragma once
@@ -36,8 +38,9 @@ public:
     // returning. complete may be empty.
     void LoadGame(const std::function<void(GameData&)>& complete = {});
 
-    // Writes the current graph. Returns false, after logging why, when nothing could be written;
-    // the previous archive is then untouched.
+    // Writes the current graph. Returns false, after logging why, when it was not saved (a value
+    // the reader would reject, a write that failed or did not read back); the previous archive
+    // and its backup are then untouched.
     bool SaveGame();
 
     // The current graph; null before LoadGame.
@@ -60,10 +63,17 @@ private:
     static std::unique_ptr<GameData> ReadArchive(const std::filesystem::path& path,
                                                  std::string& error);
     static void MoveAside(const std::filesystem::path& path);
+    // Empty when bytes decode as an archive, else why not.
+    static std::string CheckReadsBack(const std::vector<uint8_t>& bytes);
     void RewriteGuideStep();
 
     std::unique_ptr<GameData> data_;
-    std::vector<uint8_t> buffer_; // reused by every save
+    // Reused by every save: the new archive, the one on disk, the temporary file read back, and
+    // the last bytes this manager wrote and verified.
+    std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> disk_;
+    std::vector<uint8_t> readBack_;
+    std::vector<uint8_t> verified_;
     std::function<std::optional<GuideProgress>()> guide_;
     std::function<bool()> isShield_;
 };

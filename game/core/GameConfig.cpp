@@ -3,6 +3,7 @@
 #include "game/core/ConfigJson.h"
 
 #include <charconv>
+#include <sstream>
 
 namespace {
 
@@ -70,6 +71,48 @@ void Install(Tables&& t) {
     GameConfig::achieveTable = std::move(t.achieveTable);
 }
 
+// Empty when the tables can be played; else which member is wrong, in the reader's form.
+std::string CheckPlayable(const nlohmann::json& document, const Tables& t) {
+    for (const char* name : GameConfig::RequiredTables) {
+        auto it = document.find(name);
+        if (it == document.end() || it->is_null() || it->empty()) {
+            return std::string("member /") + name + ": the table is missing or empty";
+        }
+    }
+    std::string error;
+    auto atLeast = [&](const std::string& member, double value, double least) {
+        if (error.empty() && !(value >= least)) {
+            std::ostringstream s;
+            s << "member " << member << ": expected " << least << " or more, found " << value;
+            error = s.str();
+        }
+    };
+    auto within = [&](const std::string& member, double value, double least, double most) {
+        if (error.empty() && !(value >= least && value <= most)) {
+            std::ostringstream s;
+            s << "member " << member << ": expected " << least << " to " << most << ", found "
+              << value;
+            error = s.str();
+        }
+    };
+    const GlobalConfig& g = t.globalConfig;
+    atLeast("/globalConfig/initSonCount", g.initSonCount, 0);
+    within("/globalConfig/killSonPercent", g.killSonPercent, 0, 1);
+    within("/globalConfig/critRate", g.critRate, 0, 1);
+    atLeast("/globalConfig/critDamage", g.critDamage, 0);
+    atLeast("/globalConfig/levelRewardDeadSonCountRate", g.levelRewardDeadSonCountRate, 0);
+    atLeast("/globalConfig/shareGetSonCount", static_cast<double>(g.shareGetSonCount), 0);
+    atLeast("/globalConfig/adAddSpawnSpeedMul", g.adAddSpawnSpeedMul, 0);
+    // The boss timer saves the archive each time it runs out.
+    atLeast("/bossConfig/bossAppearInterval", t.bossConfig.bossAppearInterval, 1);
+    atLeast("/bossConfig/baseHp", t.bossConfig.baseHp, 1);
+    for (const auto& [key, skill] : t.skillTable) {
+        atLeast("/skillTable/" + key + "/cd", skill.cd, 0);
+        atLeast("/skillTable/" + key + "/duration", skill.duration, 0);
+    }
+    return error;
+}
+
 } // namespace
 
 ConfigLoadResult GameConfig::LoadConfig() {
@@ -81,10 +124,14 @@ ConfigLoadResult GameConfig::LoadConfig(const ConfigTextSource& source) {
     if (!text) {
         return ConfigLoadResult::Failure(std::string(kAssetKey) + ": the document is missing");
     }
-    return LoadFromText(*text);
+    return Load(*text, true);
 }
 
 ConfigLoadResult GameConfig::LoadFromText(std::string_view text) {
+    return Load(text, false);
+}
+
+ConfigLoadResult GameConfig::Load(std::string_view text, bool playable) {
     nlohmann::json document;
     std::string error;
     if (!config_json::ParseDocument(kAssetKey, text, document, error)) {
@@ -95,6 +142,11 @@ ConfigLoadResult GameConfig::LoadFromText(std::string_view text) {
     reader.Read(document, tables);
     if (reader.Failed()) {
         return ConfigLoadResult::Failure(std::string(kAssetKey) + ": " + reader.Error());
+    }
+    if (playable) {
+        if (std::string error = CheckPlayable(document, tables); !error.empty()) {
+            return ConfigLoadResult::Failure(std::string(kAssetKey) + ": " + error);
+        }
     }
     Install(std::move(tables));
     return ConfigLoadResult::Success();

@@ -46,12 +46,19 @@ public:
     // The asset key of the document.
     static constexpr std::string_view kAssetKey = "GameConfig";
 
-    // Loads the document through DefaultConfigSource(). Tables are replaced only when the whole
-    // document reads cleanly; on failure they stay as they were and the result says why.
+    // Loads the document through DefaultConfigSource(), as the game does. Tables are replaced
+    // only when the whole document reads cleanly and can be played (every table the rules need
+    // present, counts and intervals in their sensible ranges); otherwise they stay as they were
+    // and the result names the member that is wrong.
     static ConfigLoadResult LoadConfig();
     static ConfigLoadResult LoadConfig(const ConfigTextSource& source);
-    // Loads from the document's text (what LoadConfig does once it has the text).
+    // Loads from the document's text, checking its shape only, so that tests and tools can load
+    // a few tables at a time.
     static ConfigLoadResult LoadFromText(std::string_view text);
+    // The tables the rules cannot do without.
+    static constexpr const char* RequiredTables[] = {
+        "levelTable", "globalConfig", "role",       "skillTable",  "enhancementTable",
+        "coinTable",  "guideTable",   "bossConfig", "achieveTable"};
     // Empties every table (tests).
     static void Clear();
 
@@ -74,4 +81,7 @@ public:
         auto it = table.find(key);
         return it == table.end() ? nullptr : &it->second;
     }
+
+private:
+    static ConfigLoadResult Load(std::string_view text, bool playable);
 };

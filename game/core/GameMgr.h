@@ -226,8 +226,10 @@ public:
     bool CheckOutlineReward();
     void ReceiveOutlineReward(bool isDouble);
     void ShareFaceBook();
-    // Stamps lastQuitTime with the current time, never moving it back (see the offline reward).
+    // Stamps lastQuitTime with the current time in whole Unix seconds (UTC).
     void StampQuitTime();
+    // Opens the text tip with a localization key (TipContentEvent), for rules outside GameMgr.
+    void TipContent(std::string_view key) { _events.TipContentEvent.Raise(key); }
     // ---- end of progression ----
 
 private:

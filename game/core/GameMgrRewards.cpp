@@ -1,11 +1,9 @@
 // The offline reward, the daily share reward and the quit-time stamp the offline reward reads.
 //
 // The offline reward pays production for the time since lastQuitTime, ignoring gaps under 300 s
-// and capping at 3600 s. The wall clock can be moved by the player, so two further rules keep
-// the reward honest: the stamp never moves back (a save made while the clock is behind keeps the
-// later stamp, so setting the clock right again does not pay for time that never passed), and a
-// paid gap is stamped over, so the same gap never pays twice. A clock behind the stamp pays
-// nothing.
+// and capping at 3600 s. Every save stamps the current time, so a clock that was once set far
+// ahead and then corrected pays again from the next save on; a clock behind the stamp pays
+// nothing, and a paid gap is stamped over, so the same gap never pays twice.
 #include "engine/base/WallClock.h"
 #include "game/core/CountMath.h"
 #include "game/core/GameConfig.h"
@@ -27,7 +25,7 @@ int64_t NowUnixSeconds() {
 } // namespace
 
 void GameMgr::StampQuitTime() {
-    _playerVo->lastQuitTime = std::max(_playerVo->lastQuitTime, NowUnixSeconds());
+    _playerVo->lastQuitTime = NowUnixSeconds();
 }
 
 bool GameMgr::CheckOutlineReward() {

@@ -77,8 +77,13 @@ void ProductionClock::BossTimerStep() {
           static_cast<float>(GameConfig::bossConfig.bossAppearInterval))) {
         return;
     }
-    OnSaveGame();
-    // Without sons the timer does not restart: the save repeats every frame until there are.
+    // Without sons the timer does not restart and this point is reached again every frame: the
+    // save is then repeated once a second, not on every frame.
+    if (!timerSaved_ || now - lastTimerSaveTime_ >= MinTimerSaveInterval) {
+        timerSaved_ = true;
+        lastTimerSaveTime_ = now;
+        OnSaveGame();
+    }
     if (mgr.playerVo()->sonsCount < 1) {
         return;
     }
@@ -96,9 +101,20 @@ void ProductionClock::OnSaveGame() {
             skill->SaveData();
         }
     }
-    mgr.StampQuitTime(); // never moves the stamp back (see the offline reward)
+    mgr.StampQuitTime();
     if (saveGame) {
         saveGame();
+    }
+}
+
+void ProductionClock::ReportSave(bool saved) {
+    if (saved) {
+        saveFailing_ = false;
+        return;
+    }
+    if (!saveFailing_) {
+        saveFailing_ = true;
+        GameMgr::instance().TipContent("saveFailedTip");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/core/BossAttackType.h"
 
+#include <cstdint>
 #include <functional>
 
 struct Boss;
@@ -16,7 +17,8 @@ public:
     float timer = 0.0f;             // time since the last production tick
     double count = 0.0;             // fractional sons carried from tick to tick
 
-    // Writes the archive (set by the scene to the archive manager; tests count calls).
+    // Writes the archive (set by the scene to the archive manager and ReportSave; tests count
+    // calls).
     std::function<void()> saveGame;
     // Asks for a new boss (the boss rules' CreateBoss).
     std::function<void()> createBoss;
@@ -25,6 +27,9 @@ public:
     void Frame();
     // Skills record their state, the quit time is stamped, then the archive is written.
     void OnSaveGame();
+    // Tells the player about a save that failed, once until a save succeeds again (the log has
+    // said why): raises TipContentEvent with "saveFailedTip". The next save point tries again.
+    void ReportSave(bool saved);
     // A boss whose death is recorded restarts the boss timer.
     void OnBossHurt(BossAttackType type, Boss& boss);
 
@@ -33,8 +38,16 @@ public:
     // largest 64-bit count.
     static void SplitSpeed(double speed, int64_t& whole, double& fraction);
 
+    // The boss timer's saves are at least this far apart on the game clock, however short the
+    // interval and however long it retries for want of sons.
+    static constexpr float MinTimerSaveInterval = 1.0f;
+
 private:
     void ProductionTick();
     void AdSpeedBuffStep();
     void BossTimerStep();
+
+    bool saveFailing_ = false;       // the last save failed and the player was told
+    bool timerSaved_ = false;        // the boss timer has saved at least once
+    float lastTimerSaveTime_ = 0.0f; // game clock of the boss timer's last save
 };

@@ -3,6 +3,7 @@
 
 #include "engine/base/Time.h"
 
+#include <algorithm>
 #include <cassert>
 
 void TimeManager::SetEvent(std::string_view name, float value, std::function<void()> onEvent) {
@@ -11,7 +12,8 @@ void TimeManager::SetEvent(std::string_view name, float value, std::function<voi
         it->second.onEvent = std::move(onEvent);
         return;
     }
-    mTimeEvents.emplace(std::string(name), TimeEvent{value, std::move(onEvent)});
+    order_.push_back(
+        mTimeEvents.emplace(std::string(name), TimeEvent{value, std::move(onEvent)}).first);
 }
 
 TimeEvent* TimeManager::GetEvent(std::string_view name) {
@@ -24,7 +26,10 @@ void TimeManager::Update(float deltaTime) {
         return;
     }
     [[maybe_unused]] const size_t sizeBefore = mTimeEvents.size();
-    for (auto& [name, event] : mTimeEvents) {
+    // By index: the table's iterators stay valid, since nothing is erased during the pass.
+    for (size_t i = 0; i < order_.size(); ++i) {
+        const Table::iterator it = order_[i];
+        TimeEvent& event = it->second;
         if (event.time > 0.0f) {
             event.time -= deltaTime;
             continue;
@@ -35,11 +40,17 @@ void TimeManager::Update(float deltaTime) {
             auto callback = event.onEvent;
             callback();
         }
-        removeKeys.push_back(name);
+        removeKeys.push_back(it);
     }
     assert(mTimeEvents.size() == sizeBefore && "a TimeManager callback added a countdown");
-    for (const auto& key : removeKeys) {
-        mTimeEvents.erase(key);
+    if (removeKeys.empty()) {
+        return;
+    }
+    std::erase_if(order_, [&](Table::iterator it) {
+        return std::find(removeKeys.begin(), removeKeys.end(), it) != removeKeys.end();
+    });
+    for (const Table::iterator it : removeKeys) {
+        mTimeEvents.erase(it);
     }
     removeKeys.clear();
 }

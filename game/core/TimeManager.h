@@ -20,10 +20,11 @@ public:
     void SetEvent(std::string_view name, float value, std::function<void()> onEvent);
     // The countdown of that name, or null. Valid until the next pass removes it.
     TimeEvent* GetEvent(std::string_view name);
-    Table& GetDictionary() { return mTimeEvents; }
+    const Table& GetDictionary() const { return mTimeEvents; }
 
-    // One pass with the frame time `deltaTime`: a countdown with time left loses the frame time;
-    // one that has run out fires and is dropped after the pass. So a countdown of v seconds fires
+    // One pass with the frame time `deltaTime`, over the countdowns in the order they were added
+    // (a replaced one keeps its place): a countdown with time left loses the frame time; one that
+    // has run out fires and is dropped after the pass. So a countdown of v seconds fires
     // one frame after it ran out, and one set to 0 or less fires on the next pass. A callback may
     // reset an existing countdown with SetEvent (it is still dropped at the end of this pass), but
     // must not add a new name during the pass.
@@ -33,5 +34,6 @@ public:
 
 private:
     Table mTimeEvents;
-    std::vector<std::string> removeKeys;
+    std::vector<Table::iterator> order_; // every entry of mTimeEvents, oldest first
+    std::vector<Table::iterator> removeKeys;
 };

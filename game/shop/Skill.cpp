@@ -9,18 +9,31 @@
 #include "game/core/Utils.h"
 #include "game/shop/Buffs.h"
 
+#include <algorithm>
+
 Skill::Skill(int32_t id) : skillId(id) {
     const SkillVo* vo = GameMgr::instance().GetSkillVo(skillId);
     if (!vo || vo->level <= 0) {
         return;
     }
     skillConfig = GameConfig::FindSkill(skillId, vo->level);
-    // Seconds of wall clock since the last cast (the stored instant's kind is ignored, as the
-    // archive's date arithmetic does). A state never saved holds the earliest date: long over.
-    const double since =
-        static_cast<double>(engine::WallClock::Now().ticks - vo->lastApplyTime.ticks) /
-        static_cast<double>(engine::DateTime::TicksPerSecond);
-    _lastApplyTime = static_cast<float>(static_cast<double>(engine::Time::time()) - since);
+    _lastApplyTime = static_cast<float>(static_cast<double>(engine::Time::time()) -
+                                        SecondsSinceStamp(vo->lastApplyTime, cd()));
+}
+
+double Skill::SecondsSinceStamp(engine::DateTime stamp, float cooldown) {
+    // One second past the cooldown: over, without depending on float rounding at the boundary.
+    const double over = static_cast<double>(std::max(cooldown, 0.0f)) + 1.0;
+    // A state never saved holds the earliest date, and a damaged one any tick count: both mean
+    // the cooldown is over.
+    if (stamp.ticks <= 0 || stamp.ticks > engine::DateTime::MaxTicks) {
+        return over;
+    }
+    // The stored instant's kind is ignored, as the archive's date arithmetic does. A stamp ahead
+    // of the clock (the clock was set back) leaves at most the whole cooldown.
+    const double since = static_cast<double>(engine::WallClock::Now().ticks - stamp.ticks) /
+                         static_cast<double>(engine::DateTime::TicksPerSecond);
+    return std::clamp(since, 0.0, over);
 }
 
 float Skill::cd() const {
@@ -82,7 +95,17 @@ void Skill::SaveData() {
     if (!vo) {
         return;
     }
+    // The cooldown of the level owned now (a level bought since construction counts).
+    const SkillConfig* config =
+        skillConfig ? skillConfig
+                    : (vo->level > 0 ? GameConfig::FindSkill(skillId, vo->level) : nullptr);
+    const float cooldown = config ? static_cast<float>(config->cd) : 0.0f;
+    // The stamp stays within one second past the cooldown of now, so it is always a date the
+    // archive can hold and reads back as the same remaining cooldown (ResetCd's far past and the
+    // never-cast -999 both become "over").
+    const double over = static_cast<double>(std::max(cooldown, 0.0f)) + 1.0;
     const double offset =
-        static_cast<double>(_lastApplyTime) - static_cast<double>(engine::Time::time());
+        std::clamp(static_cast<double>(_lastApplyTime) - static_cast<double>(engine::Time::time()),
+                   -over, 0.0);
     vo->lastApplyTime = engine::WallClock::Now().AddSeconds(offset);
 }

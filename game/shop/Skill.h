@@ -3,6 +3,8 @@
 // clock instant that SaveData writes into the skill's stored state.
 #pragma once
 
+#include "engine/base/DateTime.h"
+
 #include <cstdint>
 
 struct SkillConfig;
@@ -32,6 +34,11 @@ public:
     void ResetCd() { _lastApplyTime = -99999.0f; }
     // Ends the casting state; the buff is not touched.
     void CancelCast() { _lastCastTime = -99999.0f; }
+
+    // Seconds of cooldown already run at the stored wall-clock stamp, within [0, cooldown + 1]:
+    // a never-written or out-of-range stamp is over, a stamp in the future leaves the whole
+    // cooldown.
+    static double SecondsSinceStamp(engine::DateTime stamp, float cooldown);
 
 private:
     bool isCasting() const { return GetRemainCastTime() > 0.0f; }

@@ -1,7 +1,7 @@
 // Animation cost per frame in the town scene's worst case: 30 animated followers, 3 bosses and
 // one skeletal figure, with followers starting and stopping and bosses striking. Reports the
-// time per frame and the heap allocations per frame (counted by the global operator new
-// below; the goal is 0 once everything is loaded).
+// time per frame and the heap allocations per frame (every malloc, C and C++, counted by
+// tests/support/AllocationCounter; the goal is 0 once everything is loaded).
 #include "engine/anim/AnimSprites.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"

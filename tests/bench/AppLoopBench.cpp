@@ -1,5 +1,5 @@
 // The whole application frame, headless (clock, main-thread queue, input, events, scene phases,
-// drawing 500 sprites, present), and its heap allocations (operator new) per frame in steady
+// drawing 500 sprites, present), and its heap allocations (every malloc) per frame in steady
 // state.
 //
 //   scripts/build release && build/release/tests/bench/bench_AppLoopBench

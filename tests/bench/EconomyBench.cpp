@@ -1,7 +1,7 @@
 // The production clock frame with the economy attached: roles producing, the ad speed buff, a
 // skill speed buff, an auto-attack buff driven by the battle driver, and the shop tracker
 // listening to every son change. Reports the time per frame and the heap allocations per frame
-// (counted by the replaced global operator new below; the goal is 0 in steady state).
+// (every malloc, counted by tests/support/AllocationCounter; the goal is 0 in steady state).
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Time.h"

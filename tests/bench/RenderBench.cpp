@@ -1,6 +1,6 @@
 // A headless frame of 500 sprites through the engine (scene update, sorting, batching, one
 // SDL_RenderGeometry per batch) against bare SDL_RenderGeometry calls drawing the same quads,
-// and the heap allocations (operator new) per frame in steady state.
+// and the heap allocations (every malloc) per frame in steady state.
 //
 //   scripts/build release && build/release/tests/bench/bench_RenderBench
 #include "engine/base/Random.h"
@@ -120,6 +120,7 @@ void BareFrame(bool oneCall) {
     SDL_RenderPresent(r);
 }
 
+// The sprites stand still: an unchanged frame, not drawn again.
 void BM_EngineFrame500Sprites(benchmark::State& state) {
     S();
     for (int i = 0; i < 10; ++i) {
@@ -136,6 +137,25 @@ void BM_EngineFrame500Sprites(benchmark::State& state) {
     state.counters["batches"] = RenderSystem::lastBatchCount();
 }
 BENCHMARK(BM_EngineFrame500Sprites)->Unit(benchmark::kMillisecond);
+
+// The same frame drawn in full every time (as when the sprites move).
+void BM_EngineFrame500SpritesRedrawn(benchmark::State& state) {
+    Setup& s = S();
+    for (int i = 0; i < 10; ++i) {
+        s.renderer->Invalidate();
+        EngineFrame();
+    }
+    const long long before = bench::AllocationCount();
+    long long frames = 0;
+    for (auto _ : state) {
+        s.renderer->Invalidate();
+        EngineFrame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_EngineFrame500SpritesRedrawn)->Unit(benchmark::kMillisecond);
 
 void BM_BareGeometryPerQuad(benchmark::State& state) {
     S();

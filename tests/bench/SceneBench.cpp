@@ -1,5 +1,5 @@
 // The scene's own cost per frame: 1000 components updated, 500 of them with a routine that waits
-// a frame or some seconds, and the heap allocations (operator new) per frame in steady state.
+// a frame or some seconds, and the heap allocations (every malloc) per frame in steady state.
 //
 //   scripts/build release && build/release/tests/bench/bench_SceneBench
 #include "engine/base/Routine.h"

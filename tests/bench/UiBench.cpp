@@ -1,7 +1,6 @@
 // Interface and tween frame costs, and heap allocations per frame in steady state: an idle
-// screen full of controls and texts, and a screen running 50 tweens. Allocations are counted by
-// replacing the global operator new in this program (C++ allocations; SDL's own buffers are
-// reused from frame to frame by the draw list and the renderer).
+// screen full of controls and texts, and a screen running 50 tweens. Allocations are every malloc
+// of the process, SDL's and the font library's included (tests/support/AllocationCounter).
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
 #include "engine/i18n/Localization.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/bench/BareReplay.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <atomic>
@@ -67,6 +67,7 @@ struct Screen {
         if (draw) {
             renderer->BeginFrame(Color::Hex(0x9AD8F5FF));
             RenderSystem::Render(*renderer);
+            renderer->Present();
         }
     }
 };
@@ -92,6 +93,7 @@ void BuildIdleScreen(Screen& s) {
     }
 }
 
+// An idle frame: nothing changed, so nothing is drawn again (the canvas still shows it).
 void BM_IdleScreenFrame(benchmark::State& state) {
     Screen s;
     BuildIdleScreen(s);
@@ -99,14 +101,55 @@ void BM_IdleScreenFrame(benchmark::State& state) {
         s.Frame();
     }
     const long long before = bench::AllocationCount();
+    const int64_t drawn = s.renderer->framesDrawn();
     for (auto _ : state) {
         s.Frame();
     }
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
                                          static_cast<double>(state.iterations());
+    state.counters["frames_drawn"] = static_cast<double>(s.renderer->framesDrawn() - drawn);
     state.counters["draw_batches"] = RenderSystem::lastBatchCount();
 }
 BENCHMARK(BM_IdleScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The same screen drawn in full every frame (what any change on it costs at most).
+void BM_IdleScreenFrameRedrawn(benchmark::State& state) {
+    Screen s;
+    BuildIdleScreen(s);
+    for (int i = 0; i < 30; ++i) {
+        s.renderer->Invalidate();
+        s.Frame();
+    }
+    const long long before = bench::AllocationCount();
+    for (auto _ : state) {
+        s.renderer->Invalidate();
+        s.Frame();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_IdleScreenFrameRedrawn)->Unit(benchmark::kMicrosecond);
+
+// The same picture drawn by bare SDL the simplest way: one SDL_RenderGeometry per batch.
+void BM_IdleScreenBareSdl(benchmark::State& state) {
+    Screen s;
+    BuildIdleScreen(s);
+    for (int i = 0; i < 30; ++i) {
+        s.Frame();
+    }
+    const bench::BareReplay bare(*s.renderer);
+    for (int i = 0; i < 10; ++i) {
+        bare.Frame(*s.renderer);
+    }
+    const long long before = bench::AllocationCount();
+    for (auto _ : state) {
+        bare.Frame(*s.renderer);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(state.iterations());
+    s.renderer->Invalidate();
+}
+BENCHMARK(BM_IdleScreenBareSdl)->Unit(benchmark::kMicrosecond);
 
 // The same screen without the software rasteriser: component updates, layout checks and the
 // interface's geometry, which is what the toolkit itself costs.

@@ -233,6 +233,7 @@ TEST_F(RenderTest, LetterboxCentresTheCanvasInAWideOutput) {
     AddSprite("S", red, {0, 0, 0});
     renderer->BeginFrame();
     RenderSystem::Render(*renderer);
+    renderer->Flush(); // the frame is drawn when flushed; read here through SDL itself
     SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, 1440, 1280, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(SDL_RenderReadPixels(renderer->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, all->pixels,
                                    all->pitch),

@@ -24,7 +24,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -183,6 +185,48 @@ TEST_F(BootTest, AMissingOrMalformedDocumentIsShownAndTheBootStops) {
         EXPECT_EQ(GameMgr::instance().playerVo(), nullptr) << "no archive without configuration";
         EXPECT_TRUE(sceneLoads.empty());
         EXPECT_LE(panel.loadProgressSlide->fillAmount, 0.25f + 1e-4f);
+    }
+}
+
+// A configuration the rules cannot play with (a table missing, a count or interval out of range)
+// is refused on the loading screen, naming the member; nothing else is loaded.
+TEST_F(BootTest, AConfigurationThatCannotBePlayedIsRefusedNamingTheMember) {
+    struct Case {
+        const char* member; // the path the message names
+        std::function<void(nlohmann::json&)> spoil;
+    };
+    std::vector<Case> cases;
+    for (const char* table : GameConfig::RequiredTables) {
+        cases.push_back({table, [table](nlohmann::json& d) { d.erase(table); }});
+    }
+    cases.push_back(
+        {"/levelTable", [](nlohmann::json& d) { d["levelTable"] = nlohmann::json::array(); }});
+    cases.push_back({"/globalConfig/initSonCount",
+                     [](nlohmann::json& d) { d["globalConfig"]["initSonCount"] = -5; }});
+    cases.push_back({"/globalConfig/killSonPercent",
+                     [](nlohmann::json& d) { d["globalConfig"]["killSonPercent"] = 2.5; }});
+    cases.push_back({"/bossConfig/bossAppearInterval",
+                     [](nlohmann::json& d) { d["bossConfig"]["bossAppearInterval"] = 0; }});
+    cases.push_back(
+        {"/skillTable/1001/cd", [](nlohmann::json& d) { d["skillTable"]["1001"]["cd"] = -1; }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        Reset();
+        sceneLoads.clear();
+        nlohmann::json document = nlohmann::json::parse(ReadAsset("config/GameConfig.json"));
+        c.spoil(document);
+        gameConfig = document.dump();
+        sdkConfig = ReadAsset("config/SdkConfig.json");
+        LoadingPanel& panel = MakePanel();
+        for (int i = 0; i < 400; ++i) {
+            Frame();
+        }
+        EXPECT_NE(panel.bootError().find(c.member), std::string::npos) << panel.bootError();
+        EXPECT_TRUE(panel.errorBox->activeSelf());
+        EXPECT_NE(panel.errorText->text().find(c.member), std::string::npos);
+        EXPECT_EQ(GameMgr::instance().playerVo(), nullptr) << "no archive without configuration";
+        EXPECT_TRUE(sceneLoads.empty());
+        EXPECT_TRUE(GameConfig::levelTable.empty()) << "nothing of the document is installed";
     }
 }
 

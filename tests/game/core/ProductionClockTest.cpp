@@ -159,7 +159,7 @@ TEST_F(ProductionClockTest, BossTimerSavesThenRequestsFromTheSecondInterval) {
     EXPECT_GT(player().lastQuitTime, 0);
 }
 
-TEST_F(ProductionClockTest, WithoutSonsTheTimerSavesEveryFrameAndDoesNotRestart) {
+TEST_F(ProductionClockTest, WithoutSonsTheTimerRetriesAndDoesNotRestart) {
     GameConfig::bossConfig.bossAppearInterval = 2;
     player().sonsCount = 0;
     player().finishGuideIds->push_back(1);
@@ -171,6 +171,49 @@ TEST_F(ProductionClockTest, WithoutSonsTheTimerSavesEveryFrameAndDoesNotRestart)
     EXPECT_EQ(saves, 4);
     EXPECT_EQ(bosses, 0);
     EXPECT_FLOAT_EQ(clock.lastSpawnBossTime, 6.0f);
+}
+
+// The retry without sons, and an interval of 0, save at most once a second of game clock however
+// many frames run: 100 seconds at 60 frames a second are about 100 saves, not 6000.
+TEST_F(ProductionClockTest, TimerSavesAtMostOnceASecond) {
+    struct Case {
+        int32_t interval;
+        int64_t sons;
+    };
+    player().finishGuideIds->push_back(1);
+    for (const Case c : {Case{2, 0}, Case{0, 0}, Case{0, 5}}) {
+        SCOPED_TRACE(c.interval);
+        engine::Time::Reset();
+        GameConfig::bossConfig.bossAppearInterval = c.interval;
+        ProductionClock fresh;
+        int count = 0;
+        fresh.saveGame = [&] { ++count; };
+        for (int frame = 0; frame < 6000; ++frame) {
+            player().sonsCount = c.sons;
+            Step(1.0f / 60.0f);
+            fresh.Frame();
+        }
+        EXPECT_GE(count, 95);
+        EXPECT_LE(count, 101);
+        // A save on pause or quit is never held back.
+        const int before = count;
+        fresh.OnSaveGame();
+        fresh.OnSaveGame();
+        EXPECT_EQ(count, before + 2);
+    }
+}
+
+// A failed save tells the player once until a save works again; every save point still tries.
+TEST_F(ProductionClockTest, FailedSavesShowOneTipInARow) {
+    const bool results[] = {true, false, false, false, true, false, true};
+    log.Take();
+    std::vector<std::string> tips;
+    for (bool saved : results) {
+        clock.ReportSave(saved);
+        tips.push_back(log.Only({"Tip:"}).empty() ? "" : "tip");
+        log.Take();
+    }
+    EXPECT_EQ(tips, (std::vector<std::string>{"", "tip", "", "", "", "tip", ""}));
 }
 
 TEST_F(ProductionClockTest, ARecordedBossDeathRestartsTheTimer) {

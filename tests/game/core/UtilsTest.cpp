@@ -173,6 +173,25 @@ TEST(TimeManagerTest, SetEventReplacesAndSelfResetIsStillRemoved) {
     EXPECT_EQ(timers.GetEvent("a"), nullptr);
 }
 
+// Countdowns that run out in the same pass fire in the order they were added, whatever their
+// names; a replaced countdown keeps its place, and the order holds after others were dropped.
+TEST(TimeManagerTest, CountdownsRunningOutTogetherFireInTheOrderAdded) {
+    TimeManager timers;
+    std::string fired;
+    auto mark = [&](char c) { return [&fired, c] { fired += c; }; };
+    timers.SetEvent("zeta", 0.5f, mark('z'));
+    timers.SetEvent("gone", 0.0f, mark('g'));
+    timers.SetEvent("alpha", 0.5f, mark('a'));
+    timers.SetEvent("mid", 0.5f, mark('m'));
+    timers.SetEvent("zeta", 0.5f, mark('Z')); // replaced: keeps its first place
+    timers.Update(0.5f);
+    EXPECT_EQ(fired, "g");
+    timers.SetEvent("beta", 0.0f, mark('b')); // added after the others
+    timers.Update(0.5f);
+    EXPECT_EQ(fired, "gZamb");
+    EXPECT_TRUE(timers.GetDictionary().empty());
+}
+
 TEST(UtilsCurve, BezierPoint) {
     const engine::Vec3 a{0, 0, 0};
     const engine::Vec3 c{1, 2, 0};

@@ -1,6 +1,7 @@
 // Paid packs (gift packs, doubled sons), the offline reward with a moved wall clock, the share
 // reward and the purchase grants over the game manager.
 #include "game/core/ProductionClock.h"
+#include "game/core/Utils.h"
 #include "game/platform/PurchaseDispatch.h"
 #include "game/shop/GameMgrPurchaseGrants.h"
 #include "tests/game/progression/RulesFixture.h"
@@ -122,29 +123,84 @@ TEST_F(OfflineReward, DoubleReceivePaysTwiceTheRewardOnce) {
     EXPECT_EQ(player().sonsCount, 4000);
 }
 
-TEST_F(OfflineReward, AClockSetBackAndRightAgainPaysOnlyRealAbsence) {
-    QuitFor(10);                          // quit at T, back 10 s later...
-    engine::WallClock::Advance(-100'000); // ...with the clock set back a day
-    EXPECT_FALSE(mgr().CheckOutlineReward());
-    const int64_t stamp = player().lastQuitTime;
-    QuitFor(0); // a save while the clock is behind keeps the later stamp
-    EXPECT_EQ(player().lastQuitTime, stamp);
-    engine::WallClock::Advance(100'000 + 20); // the clock is right again: 30 s really passed
-    EXPECT_FALSE(mgr().CheckOutlineReward());
-    engine::WallClock::Advance(400); // a real absence still pays, from the later stamp
-    ASSERT_TRUE(mgr().CheckOutlineReward());
-    EXPECT_EQ(mgr().outlineReward, 2 * 430);
-}
-
-TEST_F(OfflineReward, AClockSetFarForwardPaysOneCappedRewardOnly) {
-    QuitFor(1e8);
-    ASSERT_TRUE(mgr().CheckOutlineReward());
-    EXPECT_EQ(mgr().outlineReward, 7200);
-    mgr().ReceiveOutlineReward(false);
-    engine::WallClock::Advance(-1e8); // set right again
-    QuitFor(5000);
-    EXPECT_FALSE(mgr().CheckOutlineReward());
-    EXPECT_EQ(player().sonsCount, 7200);
+// Every save stamps the current time, whatever the stamp was: a clock once set far ahead and then
+// corrected pays again from the next save; a clock behind the stamp pays nothing; a long gap pays
+// one capped reward; a received reward stamps its gap over.
+TEST_F(OfflineReward, QuitStampFollowsTheClockBothWays) {
+    enum class Op { Save, Move, Check, Receive };
+    struct Step {
+        Op op;
+        double seconds = 0;   // Move
+        bool offered = false; // Check
+        int64_t reward = 0;   // Check, when offered
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"clock set forward once, then back",
+         {{Op::Save},
+          {Op::Move, 1e7},
+          {Op::Check, 0, true, 7200},
+          {Op::Receive},
+          {Op::Save},       // played while the clock was months ahead
+          {Op::Move, -1e7}, // corrected
+          {Op::Check, 0, false},
+          {Op::Save}, // the stamp comes back with the clock
+          {Op::Move, 1000},
+          {Op::Check, 0, true, 2000}}},
+        {"clock set back",
+         {{Op::Save},
+          {Op::Move, -100'000},
+          {Op::Check, 0, false},
+          {Op::Save},
+          {Op::Move, 299},
+          {Op::Check, 0, false},
+          {Op::Move, 101},
+          {Op::Check, 0, true, 800}}},
+        {"long gap",
+         {{Op::Save},
+          {Op::Move, 1e6},
+          {Op::Check, 0, true, 7200},
+          {Op::Receive},
+          {Op::Check, 0, false}, // the paid gap does not pay twice
+          {Op::Move, 400},
+          {Op::Check, 0, true, 800}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::WallClock::Freeze(kStartMs, 3600);
+        player().lastQuitTime = 0;
+        player().sonsCount = 0;
+        mgr().outlineReward = 0;
+        int64_t paid = 0;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Step& step = c.steps[i];
+            switch (step.op) {
+            case Op::Save:
+                clock.OnSaveGame();
+                EXPECT_EQ(player().lastQuitTime,
+                          Utils::GetCurrentTimepByDateTime(engine::WallClock::UtcNow()));
+                break;
+            case Op::Move:
+                engine::WallClock::Advance(step.seconds);
+                break;
+            case Op::Check:
+                EXPECT_EQ(mgr().CheckOutlineReward(), step.offered);
+                if (step.offered) {
+                    EXPECT_EQ(mgr().outlineReward, step.reward);
+                }
+                break;
+            case Op::Receive:
+                paid += mgr().outlineReward;
+                mgr().ReceiveOutlineReward(false);
+                EXPECT_EQ(player().sonsCount, paid);
+                break;
+            }
+        }
+    }
 }
 
 TEST_F(OfflineReward, NeverNegativeNorPastTheLargestCount) {

@@ -1,0 +1,147 @@
+// The whole program's frame on its main panel over the town, headless at 720 x 1280: the real
+// start (loading screen, game scene, main panel) from an empty data directory, then steady frames.
+// Reports the frame as the loop runs it (unchanged frames are not drawn again), the frame drawn
+// in full, the same picture drawn by bare SDL the simplest way, and every malloc per frame.
+//
+//   scripts/build release && build/release/tests/bench/bench_MainPanelBench
+#include "app/Boot.h"
+#include "engine/base/Log.h"
+#include "engine/base/Time.h"
+#include "engine/render/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/UIMgr.h"
+#include "tests/bench/BareReplay.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One start of the program, run to the main panel and left there.
+class Program {
+public:
+    Program() {
+        dataDir_ = fs::temp_directory_path() / "bench-main-panel";
+        fs::remove_all(dataDir_);
+        fs::create_directories(dataDir_);
+        ProgramOptions options;
+        options.app.headless = true;
+        options.app.dataDir = dataDir_;
+        options.app.seed = 7;
+        options.app.fixedDt = 1.0f / 60.0f;
+        options.app.frames = -1;
+        options.language = "English";
+        engine::Log::SetEnabled(false);
+        app_ = std::make_unique<engine::Application>(options.app);
+        ok_ = app_->Init() && StartProgram(options);
+        text_ = std::make_unique<TextLibraryScope>();
+        // The loading screen runs its course, then the main panel settles.
+        for (int i = 0; i < 3000 && ok_; ++i) {
+            app_->Frame();
+            BaseWindows* top = UIMgr::instance().Top();
+            if (top != nullptr && std::string(top->ClassName()) == "SpawnPanel") {
+                break;
+            }
+        }
+        for (int i = 0; i < 120; ++i) {
+            app_->Frame();
+        }
+    }
+    ~Program() {
+        engine::SceneManager::NotifyQuit();
+        engine::SceneManager::Shutdown();
+        StopProgram();
+        text_.reset();
+        app_.reset();
+        fs::remove_all(dataDir_);
+    }
+    bool ok() const { return ok_ && UIMgr::instance().Top() != nullptr; }
+    engine::Application& app() { return *app_; }
+
+private:
+    fs::path dataDir_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<TextLibraryScope> text_;
+    bool ok_ = false;
+};
+
+Program& P() {
+    static Program program;
+    return program;
+}
+
+void Report(benchmark::State& state, long long allocsBefore, int64_t drawnBefore) {
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocsBefore) /
+        static_cast<double>(state.iterations());
+    state.counters["drawn_per_frame"] =
+        static_cast<double>(P().app().renderer().framesDrawn() - drawnBefore) /
+        static_cast<double>(state.iterations());
+}
+
+// The frame as the loop runs it.
+void BM_MainPanelFrame(benchmark::State& state) {
+    if (!P().ok()) {
+        state.SkipWithError("the program did not reach its main panel");
+        return;
+    }
+    engine::Application& app = P().app();
+    const long long before = bench::AllocationCount();
+    const int64_t drawn = app.renderer().framesDrawn();
+    for (auto _ : state) {
+        app.Frame();
+    }
+    Report(state, before, drawn);
+}
+BENCHMARK(BM_MainPanelFrame)->Unit(benchmark::kMillisecond);
+
+// Drawn in full every frame, as when something on it changes.
+void BM_MainPanelFrameRedrawn(benchmark::State& state) {
+    if (!P().ok()) {
+        state.SkipWithError("the program did not reach its main panel");
+        return;
+    }
+    engine::Application& app = P().app();
+    for (int i = 0; i < 10; ++i) {
+        app.renderer().Invalidate();
+        app.Frame();
+    }
+    const long long before = bench::AllocationCount();
+    const int64_t drawn = app.renderer().framesDrawn();
+    for (auto _ : state) {
+        app.renderer().Invalidate();
+        app.Frame();
+    }
+    Report(state, before, drawn);
+}
+BENCHMARK(BM_MainPanelFrameRedrawn)->Unit(benchmark::kMillisecond);
+
+// The same picture drawn by bare SDL the simplest way (no game logic).
+void BM_MainPanelBareSdl(benchmark::State& state) {
+    if (!P().ok()) {
+        state.SkipWithError("the program did not reach its main panel");
+        return;
+    }
+    engine::Renderer& r = P().app().renderer();
+    const bench::BareReplay bare(r);
+    for (int i = 0; i < 10; ++i) {
+        bare.Frame(r);
+    }
+    const long long before = bench::AllocationCount();
+    for (auto _ : state) {
+        bare.Frame(r);
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) /
+                                         static_cast<double>(state.iterations());
+    state.counters["batches"] = static_cast<double>(bare.commandCount());
+    r.Invalidate();
+}
+BENCHMARK(BM_MainPanelBareSdl)->Unit(benchmark::kMillisecond);
+
+} // namespace

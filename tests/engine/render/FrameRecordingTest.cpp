@@ -1,0 +1,244 @@
+// The recorded frame: drawn pixels match bare SDL drawing the same triangles (fills, copies at
+// their size and at other sizes, hidden draws, shapes that are no rectangle), an unchanged frame
+// is not drawn again yet still read back whole, and a change of a texture's pixels, a render
+// texture drawn into or a texture freed and made again is always drawn.
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Texture> Svg(const std::string& body, int w, int h) {
+    const std::string text =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" + body + "</svg>";
+    return Texture::LoadMemory({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, w, h);
+}
+
+struct Quad {
+    SDL_Texture* texture;
+    SDL_FRect rect;
+    SDL_Color color;
+    SDL_FRect uv{0, 0, 1, 1};
+    bool rotated = false; // a diamond instead of an upright rectangle
+};
+
+// DrawList's layout: corners top-left, top-right, bottom-right, bottom-left; 0-1-2 and 0-2-3.
+void Append(const Quad& q, std::vector<SDL_Vertex>& v, std::vector<int>& idx) {
+    const int base = static_cast<int>(v.size());
+    const float x0 = q.rect.x, y0 = q.rect.y, x1 = q.rect.x + q.rect.w, y1 = q.rect.y + q.rect.h;
+    const float u0 = q.uv.x, v0 = q.uv.y, u1 = q.uv.x + q.uv.w, v1 = q.uv.y + q.uv.h;
+    if (q.rotated) {
+        const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+        v.push_back({{cx, y0}, q.color, {u0, v0}});
+        v.push_back({{x1, cy}, q.color, {u1, v0}});
+        v.push_back({{cx, y1}, q.color, {u1, v1}});
+        v.push_back({{x0, cy}, q.color, {u0, v1}});
+    } else {
+        v.push_back({{x0, y0}, q.color, {u0, v0}});
+        v.push_back({{x1, y0}, q.color, {u1, v0}});
+        v.push_back({{x1, y1}, q.color, {u1, v1}});
+        v.push_back({{x0, y1}, q.color, {u0, v1}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        idx.push_back(base + i);
+    }
+}
+
+class FrameRecording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = Renderer::CreateHeadless();
+        ASSERT_NE(renderer, nullptr);
+        // Rounded, half-transparent edges and an opaque middle: a picture that blends.
+        art = Svg("<rect x=\"1\" y=\"1\" width=\"8\" height=\"8\" rx=\"3\" fill=\"#e04020\"/>"
+                  "<rect x=\"3\" y=\"3\" width=\"4\" height=\"4\" fill=\"#2060e0\" "
+                  "fill-opacity=\"0.5\"/>",
+                  16, 16);
+        opaque = Svg("<rect width=\"10\" height=\"10\" fill=\"#30a050\"/>"
+                     "<circle cx=\"5\" cy=\"5\" r=\"3\" fill=\"#f0f0f0\"/>",
+                     20, 20);
+        ASSERT_NE(art, nullptr);
+        ASSERT_NE(opaque, nullptr);
+    }
+    void TearDown() override {
+        art.reset();
+        opaque.reset();
+        renderer.reset();
+    }
+
+    // One frame through the recording renderer; the canvas read back.
+    std::vector<uint8_t> Engine(const std::vector<std::vector<Quad>>& batches) {
+        renderer->BeginFrame(Color::Hex(0x406080FF));
+        for (const auto& batch : batches) {
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            for (const Quad& q : batch) {
+                Append(q, v, idx);
+            }
+            renderer->DrawGeometry(batch.front().texture, v, idx);
+        }
+        renderer->Present();
+        return Read();
+    }
+    // The same triangles straight through SDL, as the engine drew them before.
+    std::vector<uint8_t> Bare(const std::vector<std::vector<Quad>>& batches) {
+        SDL_Renderer* r = renderer->sdl();
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 0x40, 0x60, 0x80, 0xFF);
+        SDL_RenderClear(r);
+        for (const auto& batch : batches) {
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            for (const Quad& q : batch) {
+                Append(q, v, idx);
+            }
+            SDL_RenderGeometry(r, batch.front().texture, v.data(), static_cast<int>(v.size()),
+                               idx.data(), static_cast<int>(idx.size()));
+        }
+        std::vector<uint8_t> out = Read();
+        renderer->Invalidate(); // the canvas no longer holds what the renderer drew
+        return out;
+    }
+    std::vector<uint8_t> Read() {
+        SDL_Surface* s = renderer->ReadCanvas();
+        EXPECT_NE(s, nullptr);
+        std::vector<uint8_t> out(static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h));
+        std::memcpy(out.data(), s->pixels, out.size());
+        // The canvas's alpha is never shown (screenshots drop it): compare colours only.
+        for (size_t i = 3; i < out.size(); i += 4) {
+            out[i] = 255;
+        }
+        SDL_FreeSurface(s);
+        return out;
+    }
+
+    std::unique_ptr<Renderer> renderer;
+    std::shared_ptr<Texture> art;
+    std::shared_ptr<Texture> opaque;
+};
+
+TEST_F(FrameRecording, PixelsMatchBareSdlForEveryKindOfQuad) {
+    SDL_Texture* a = art->sdl();
+    SDL_Texture* o = opaque->sdl();
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color tint{200, 255, 120, 160};
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Quad>> batches;
+    };
+    const std::vector<Case> cases = {
+        {"opaque and translucent fills",
+         {{{nullptr, {0, 0, 720, 1280}, {250, 240, 230, 255}},
+           {nullptr, {100, 100, 300, 200}, {20, 30, 200, 120}},
+           {nullptr, {50, 400, 600, 300}, {90, 200, 90, 255}}}}},
+        {"pictures at their own size, tinted",
+         {{{a, {10, 10, 16, 16}, white}, {a, {40, 10, 16, 16}, tint}},
+          {{o, {100, 10, 20, 20}, white}}}},
+        {"pictures stretched and shrunk, part of a picture, off the edge",
+         {{{a, {10, 100, 300, 180}, white},
+           {a, {400, 100, 7, 9}, tint},
+           {a, {20, 300, 500, 60}, white, {0.25f, 0.25f, 0.5f, 0.5f}},
+           {a, {650, 1200, 200, 200}, white}},
+          {{o, {0, 500, 720, 400}, white}, {o, {100, 950, 333, 77}, {255, 255, 255, 128}}}}},
+        {"draws hidden by a later opaque fill, and a clear covered by it",
+         {{{a, {100, 100, 200, 200}, white}},
+          {{nullptr, {0, 0, 720, 1280}, {10, 10, 10, 255}}},
+          {{a, {300, 300, 64, 64}, white}}}},
+        {"shapes that are no upright rectangle",
+         {{{a, {100, 100, 200, 200}, white, {0, 0, 1, 1}, true},
+           {nullptr, {300, 500, 200, 100}, {255, 0, 0, 200}, {0, 0, 1, 1}, true},
+           {a, {200, 700, 100, 100}, white}}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bare = Bare(c.batches);
+        // The first frame stretches as SDL does; later ones use the copies scaled once.
+        for (int frame = 0; frame < 3; ++frame) {
+            renderer->Invalidate();
+            EXPECT_TRUE(Engine(c.batches) == bare) << c.what << ", frame " << frame;
+        }
+    }
+}
+
+TEST_F(FrameRecording, AnUnchangedFrameIsNotDrawnAgainButReadsBackWhole) {
+    const std::vector<std::vector<Quad>> picture = {
+        {{art->sdl(), {10, 100, 300, 180}, {255, 255, 255, 255}}}};
+    const std::vector<uint8_t> first = Engine(picture);
+    const int64_t drawn = renderer->framesDrawn();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Engine(picture) == first);
+    }
+    EXPECT_EQ(renderer->framesDrawn(), drawn);
+    EXPECT_EQ(renderer->framesSkipped(), 3);
+
+    // Any change is drawn, and reading back shows it.
+    const std::vector<std::vector<Quad>> moved = {
+        {{art->sdl(), {11, 100, 300, 180}, {255, 255, 255, 255}}}};
+    const std::vector<uint8_t> second = Engine(moved);
+    EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+    EXPECT_FALSE(second == first);
+    EXPECT_TRUE(second == Bare(moved));
+}
+
+TEST_F(FrameRecording, ChangedTexturesAndRenderTexturesAreAlwaysDrawn) {
+    // A render texture drawn into every frame and shown stretched on the canvas: the stretched
+    // copy follows what was drawn into it.
+    auto target = Texture::CreateRenderTexture(50, 50);
+    ASSERT_NE(target, nullptr);
+    auto frame = [&](SDL_Color fill) {
+        renderer->BeginFrame(Color::Hex(0x000000FF));
+        renderer->SetTarget(target.get());
+        renderer->Clear(Color::Hex(0x00000000));
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        Append({nullptr, {0, 0, 50, 50}, fill}, v, idx);
+        renderer->DrawGeometry(nullptr, v, idx);
+        renderer->SetTarget(nullptr);
+        v.clear();
+        idx.clear();
+        Append({target->sdl(), {0, 0, 400, 400}, {255, 255, 255, 255}}, v, idx);
+        renderer->DrawGeometry(target->sdl(), v, idx);
+        renderer->Present();
+        const std::vector<uint8_t> pixels = Read();
+        const size_t at = (200u * 720u + 200u) * 4u; // RGBA
+        return SDL_Color{pixels[at], pixels[at + 1], pixels[at + 2], 255};
+    };
+    const SDL_Color colours[] = {
+        {255, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    for (const SDL_Color& c : colours) {
+        renderer->Invalidate(); // drawn in full every time, as when the picture inside moves
+        const SDL_Color got = frame(c);
+        EXPECT_EQ(got.r, c.r);
+        EXPECT_EQ(got.g, c.g);
+        EXPECT_EQ(got.b, c.b);
+    }
+
+    // A texture freed and another made in its place with the same draw: drawn again.
+    const std::vector<std::vector<Quad>> one = {
+        {{art->sdl(), {0, 0, 720, 1280}, {255, 255, 255, 255}}}};
+    const std::vector<uint8_t> before = Engine(one);
+    art.reset();
+    art = Svg("<rect width=\"10\" height=\"10\" fill=\"#ffff00\"/>", 16, 16);
+    const std::vector<std::vector<Quad>> again = {
+        {{art->sdl(), {0, 0, 720, 1280}, {255, 255, 255, 255}}}};
+    const int64_t drawn = renderer->framesDrawn();
+    const std::vector<uint8_t> after = Engine(again);
+    EXPECT_EQ(renderer->framesDrawn(), drawn + 1);
+    EXPECT_FALSE(after == before);
+
+    // Pixels changed in place (as the text atlas does): drawn again.
+    Engine(again);
+    const int64_t steady = renderer->framesDrawn();
+    Renderer::TextureChanged(art->sdl());
+    Engine(again);
+    EXPECT_EQ(renderer->framesDrawn(), steady + 1);
+}
+
+} // namespace
