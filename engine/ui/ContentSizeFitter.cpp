@@ -1,6 +1,7 @@
 // Content-size fitting along the fitted axes.
 #include "engine/ui/ContentSizeFitter.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -10,11 +11,14 @@ float ContentSizeFitter::Wanted(int axis) const {
     if (fit == FitMode::Unconstrained) {
         return -1.0f;
     }
-    const LayoutSizes s = LayoutUtility::Sizes(rectTransform(), axis);
+    const LayoutSizes s = parts_.Sizes(axis);
     return fit == FitMode::MinSize ? s.min : s.preferred;
 }
 
 void ContentSizeFitter::SetLayout(int axis) {
+    if (axis == 0) {
+        parts_.Find(gameObject());
+    }
     seenFit_[axis] = axis == 0 ? horizontalFit : verticalFit;
     const float wanted = Wanted(axis);
     seenWanted_[axis] = wanted;
@@ -24,7 +28,8 @@ void ContentSizeFitter::SetLayout(int axis) {
 }
 
 bool ContentSizeFitter::InputsChanged() const {
-    if (seenFit_[0] != horizontalFit || seenFit_[1] != verticalFit) {
+    if (seenFit_[0] != horizontalFit || seenFit_[1] != verticalFit ||
+        !parts_.Current(gameObject())) {
         return true;
     }
     return seenWanted_[0] != Wanted(0) || seenWanted_[1] != Wanted(1);

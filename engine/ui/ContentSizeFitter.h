@@ -22,6 +22,7 @@ protected:
 
 private:
     float Wanted(int axis) const;
+    LayoutParts parts_;
     FitMode seenFit_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
     float seenWanted_[2] = {-1.0f, -1.0f};
 };

@@ -5,7 +5,9 @@
 #include "engine/base/Paths.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/WorldText.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
@@ -49,6 +51,38 @@ std::string SafeName(std::string key) {
         key.resize(key.size() - 5);
     }
     return key;
+}
+
+// A template of world objects (actors, effects, a scene with its own camera and canvas): its root
+// is no interface rectangle, so it is built at the scene's root rather than under the canvas.
+bool IsWorldTemplate(const Template& t) {
+    const nlohmann::json& doc = t.document();
+    if (doc.contains("components") && doc["components"].is_array()) {
+        for (const auto& c : doc["components"]) {
+            if (c.is_object() &&
+                (c.value("type", "") == "RectTransform" || c.value("type", "") == "Canvas")) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Builds the template where it belongs: world templates at the scene's root, interface ones
+// under `canvas`.
+Template::Result BuildForGallery(const Template& t, GameObject& canvas) {
+    return t.Instantiate(IsWorldTemplate(t) ? nullptr : &canvas);
+}
+
+// World objects of a template without a camera of its own are framed by a camera at the world
+// origin, 100 pixels per unit, under the interface (as the game's main camera draws).
+void AddWorldCameraIfNone(const GameObject& root) {
+    if (root.GetComponentInChildren<Camera>(true) != nullptr) {
+        return;
+    }
+    auto& camera = GameObject::Create("[GalleryCamera]").AddComponent<Camera>();
+    camera.cullingMask = AllLayers & ~(1u << kUiLayer);
+    camera.clearColor = false;
 }
 
 } // namespace
@@ -118,9 +152,12 @@ std::vector<std::string> CheckTemplates(const std::vector<std::string>& keys) {
         }
         GameObject& canvas = GameObject::Create("Canvas");
         canvas.AddComponent<Canvas>();
-        const Template::Result r = t->Instantiate(&canvas);
+        const Template::Result r = BuildForGallery(*t, canvas);
         for (const std::string& e : r.errors) {
             problems.push_back(e);
+        }
+        if (r.root != nullptr && r.root != &canvas && r.root->transform().parent() == nullptr) {
+            Destroy(*r.root);
         }
         Destroy(canvas);
         SceneManager::EndFrame();
@@ -193,13 +230,14 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
             Tweens::KillAll();
             GameObject& canvasGo = GameObject::Create("Canvas");
             canvasGo.AddComponent<Canvas>();
-            Template::Result built = tmpl->Instantiate(&canvasGo);
+            Template::Result built = BuildForGallery(*tmpl, canvasGo);
             for (const std::string& e : built.errors) {
                 result.errors.push_back(e);
             }
             if (built.root == nullptr) {
                 continue;
             }
+            AddWorldCameraIfNone(*built.root);
             // A few frames so components start and texts resolve their terms.
             for (int i = 0; i < 3; ++i) {
                 app.Frame();
@@ -241,6 +279,8 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
         }
     }
     SceneManager::Shutdown();
+    // The faces world texts opened (the run's loop would close them at its end).
+    WorldText::CloseFonts();
     Text::SetDefaultSprites({});
     ClearUiSpriteCache();
     FontLibrary::Shutdown();

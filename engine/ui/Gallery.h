@@ -4,6 +4,9 @@
 //   game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms FILE]... [TEMPLATE_KEY...]
 //
 // Without keys it renders every template under assets/ui/, assets/layouts/ and assets/windows/.
+// Interface templates are built under a canvas; templates of world objects (whose root is no
+// rectangle) at the scene's root, drawn by their own cameras or, when they have none, by a camera
+// at the world origin at 100 pixels per unit, exactly as the game's frame draws them.
 // Images are written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a
 // text overflows, 1 on errors. Controls smaller than a finger (88 x 88 canvas units) and texts
 // under 28 units are listed as hints.

@@ -11,16 +11,16 @@
 namespace engine {
 namespace {
 
-// FNV-1a over the bytes of plain values.
+// Mixes plain values (floats, flags, enumerations) one word at a time.
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
     template <class T>
     Hasher& Add(const T& v) {
-        unsigned char bytes[sizeof(T)];
-        std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes) {
-            h = (h ^ b) * 1099511628211ull;
-        }
+        static_assert(sizeof(T) <= sizeof(uint64_t), "one word per value");
+        uint64_t word = 0;
+        std::memcpy(&word, &v, sizeof(T));
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
         return *this;
     }
 };
@@ -41,34 +41,55 @@ uint64_t LayoutGroup::SettingsHash() const {
         .h;
 }
 
-LayoutSizes LayoutGroup::ChildInput(const RectTransform& child, int axis) const {
-    if (ControlsChildSize(axis)) {
-        return LayoutUtility::Sizes(child, axis);
+namespace {
+
+// A child's size along an axis from its anchors and the group's size (what size() computes,
+// without walking up the tree again).
+float ChildSize(const RectTransform& child, int axis, Vec2 ownSize) {
+    return axis == 0 ? ownSize.x * (child.anchorMax.x - child.anchorMin.x) + child.sizeDelta.x
+                     : ownSize.y * (child.anchorMax.y - child.anchorMin.y) + child.sizeDelta.y;
+}
+
+} // namespace
+
+LayoutSizes LayoutGroup::ChildInput(const Seen& seen, const RectTransform& child, int axis,
+                                    Vec2 ownSize) const {
+    if (!ReadsChildSizes()) {
+        return {};
     }
-    const float size = Axis(child.size(), axis);
+    if (ControlsChildSize(axis)) {
+        return seen.parts.Sizes(axis);
+    }
+    const float size = ChildSize(child, axis, ownSize);
     return {size, size, 0.0f};
 }
 
 void LayoutGroup::CollectChildren(int axis) {
+    const Vec2 own = rectTransform().size();
     if (axis == 0) {
         children_.clear();
+        seenIndex_.clear();
         Transform& t = transform();
+        seen_.resize(static_cast<size_t>(t.childCount()));
         for (int i = 0; i < t.childCount(); ++i) {
             GameObject& child = t.GetChild(i).gameObject();
-            if (!LayoutUtility::Ignored(child)) {
-                children_.push_back(child.GetComponent<RectTransform>());
+            Seen& s = seen_[static_cast<size_t>(i)];
+            s.child = &child.transform();
+            s.parts.Find(child);
+            s.included = !s.parts.Ignored(child);
+            if (s.included) {
+                children_.push_back(s.parts.rect.Get());
+                seenIndex_.push_back(i);
             }
         }
-        seen_.resize(children_.size());
         seenSettings_ = SettingsHash();
     }
     for (size_t i = 0; i < children_.size(); ++i) {
-        Seen& s = seen_[i];
+        Seen& s = seen_[static_cast<size_t>(seenIndex_[i])];
         const RectTransform& c = *children_[i];
-        s.child = &c.transform();
         s.pivot[0] = c.pivot.x;
         s.pivot[1] = c.pivot.y;
-        s.axis[axis] = ReadsChildSizes() ? ChildInput(c, axis) : LayoutSizes{};
+        s.axis[axis] = ChildInput(s, c, axis, own);
     }
 }
 
@@ -77,31 +98,31 @@ void LayoutGroup::RecordOwnSize(int axis) {
 }
 
 bool LayoutGroup::InputsChanged() const {
-    if (seenSettings_ != SettingsHash() || seenSize_[0] != OwnSize(0) ||
-        seenSize_[1] != OwnSize(1)) {
+    const Vec2 own = rectTransform().size();
+    if (seenSettings_ != SettingsHash() || seenSize_[0] != own.x || seenSize_[1] != own.y) {
         return true;
     }
     const Transform& t = transform();
-    size_t k = 0;
+    if (static_cast<size_t>(t.childCount()) != seen_.size()) {
+        return true;
+    }
     for (int i = 0; i < t.childCount(); ++i) {
         const GameObject& child = t.GetChild(i).gameObject();
-        if (LayoutUtility::Ignored(child)) {
+        const Seen& s = seen_[static_cast<size_t>(i)];
+        if (s.child != &child.transform() || !s.parts.Current(child) ||
+            s.included == s.parts.Ignored(child)) {
+            return true;
+        }
+        if (!s.included) {
             continue;
         }
-        if (k >= seen_.size()) {
-            return true;
-        }
-        const Seen& s = seen_[k++];
-        const RectTransform& c = *child.GetComponent<RectTransform>();
-        if (s.child != &c.transform() || s.pivot[0] != c.pivot.x || s.pivot[1] != c.pivot.y) {
-            return true;
-        }
-        if (ReadsChildSizes() &&
-            (!(s.axis[0] == ChildInput(c, 0)) || !(s.axis[1] == ChildInput(c, 1)))) {
+        const RectTransform& c = *s.parts.rect.Get();
+        if (s.pivot[0] != c.pivot.x || s.pivot[1] != c.pivot.y ||
+            !(s.axis[0] == ChildInput(s, c, 0, own)) || !(s.axis[1] == ChildInput(s, c, 1, own))) {
             return true;
         }
     }
-    return k != seen_.size();
+    return false;
 }
 
 float LayoutGroup::OwnSize(int axis) const {
@@ -159,10 +180,11 @@ uint64_t HorizontalOrVerticalLayoutGroup::SettingsHash() const {
         .h;
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min,
+void HorizontalOrVerticalLayoutGroup::ChildSizes(size_t index, int axis, float& min,
                                                  float& preferred, float& flexible) const {
+    const RectTransform& child = *children()[index];
     if (ControlsChildSize(axis)) {
-        const LayoutSizes s = LayoutUtility::Sizes(child, axis);
+        const LayoutSizes s = childParts(index).Sizes(axis);
         min = s.min;
         preferred = s.preferred;
         flexible = s.flexible;
@@ -181,9 +203,9 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayout(int axis) {
     // Across the line, the largest child decides; along it, the children add up.
     const bool across = vertical_ != (axis == 1);
     float totalMin = pad, totalPreferred = pad, totalFlexible = 0.0f;
-    for (const RectTransform* child : children()) {
+    for (size_t i = 0; i < children().size(); ++i) {
         float min, preferred, flexible;
-        ChildSizes(*child, axis, min, preferred, flexible);
+        ChildSizes(i, axis, min, preferred, flexible);
         if (across) {
             totalMin = std::max(min + pad, totalMin);
             totalPreferred = std::max(preferred + pad, totalPreferred);
@@ -214,7 +236,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
         for (int i = 0; i < n; ++i) {
             RectTransform& child = *kids[static_cast<size_t>(i)];
             float min, preferred, flexible;
-            ChildSizes(child, axis, min, preferred, flexible);
+            ChildSizes(static_cast<size_t>(i), axis, min, preferred, flexible);
             const float required =
                 std::clamp(inner, min, flexible > 0.0f ? std::max(min, size) : preferred);
             const float start = StartOffset(axis, required);
@@ -247,7 +269,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
         const int i = reverseArrangement ? n - 1 - k : k;
         RectTransform& child = *kids[static_cast<size_t>(i)];
         float min, preferred, flexible;
-        ChildSizes(child, axis, min, preferred, flexible);
+        ChildSizes(static_cast<size_t>(i), axis, min, preferred, flexible);
         const float childSize =
             min + (preferred - min) * minToPreferred + flexible * flexMultiplier;
         if (control) {

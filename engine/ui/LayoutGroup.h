@@ -43,6 +43,10 @@ protected:
 
     // The children that take part, in sibling order (valid during a layout).
     const std::vector<RectTransform*>& children() const { return children_; }
+    // The layout components of children()[index].
+    const LayoutParts& childParts(size_t index) const {
+        return seen_[static_cast<size_t>(seenIndex_[index])].parts;
+    }
     // Gathers the children and records what was read; call at the start of CalculateLayout.
     void CollectChildren(int axis);
     // What the group reads of a child along an axis when it lays it out: its layout sizes
@@ -69,16 +73,21 @@ protected:
     bool InputsChanged() const override;
 
 private:
+    // One transform child as the last layout saw it (every child, taking part or not).
     struct Seen {
         const void* child = nullptr;
+        LayoutParts parts;
+        bool included = false;
         float pivot[2] = {0, 0};
         LayoutSizes axis[2];
     };
-    LayoutSizes ChildInput(const RectTransform& child, int axis) const;
+    LayoutSizes ChildInput(const Seen& seen, const RectTransform& child, int axis,
+                           Vec2 ownSize) const;
 
     LayoutSizes totals_[2];
     std::vector<RectTransform*> children_;
     std::vector<Seen> seen_;
+    std::vector<int> seenIndex_; // seen_ entry of each of children_
     float seenSize_[2] = {-1.0f, -1.0f};
     uint64_t seenSettings_ = 0;
 };
@@ -108,8 +117,7 @@ protected:
     uint64_t SettingsHash() const override;
 
 private:
-    void ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
-                    float& flexible) const;
+    void ChildSizes(size_t index, int axis, float& min, float& preferred, float& flexible) const;
     bool vertical_;
 };
 

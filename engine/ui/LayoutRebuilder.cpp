@@ -113,17 +113,29 @@ struct LayoutControlStep {
     static bool NeedsLayout(const LayoutController& c) { return c.dirty_ || c.InputsChanged(); }
 };
 
-LayoutSizes LayoutUtility::Sizes(const RectTransform& rect, int axis) {
-    const GameObject& go = rect.gameObject();
+namespace {
+
+template <class T>
+T* Live(const Handle<T>& h) {
+    T* t = h.Get();
+    return t != nullptr && t->enabled() && !t->IsDestroying() ? t : nullptr;
+}
+
+template <class T>
+bool Stale(const Handle<T>& h) {
+    return h.id() && h.Get() == nullptr;
+}
+
+LayoutSizes SizesOf(LayoutGroup* group, Text* text, LayoutElement* e, int axis) {
     LayoutSizes s;
-    if (auto* group = EnabledComponent<LayoutGroup>(go)) {
+    if (group != nullptr) {
         s = group->totals(axis);
     }
-    if (auto* text = EnabledComponent<Text>(go)) {
+    if (text != nullptr) {
         const Vec2 p = text->preferredSize();
         s.preferred = std::max(s.preferred, axis == 0 ? p.x : p.y);
     }
-    if (auto* e = EnabledComponent<LayoutElement>(go)) {
+    if (e != nullptr) {
         const float min = axis == 0 ? e->minWidth : e->minHeight;
         const float preferred = axis == 0 ? e->preferredWidth : e->preferredHeight;
         const float flexible = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -139,6 +151,39 @@ LayoutSizes LayoutUtility::Sizes(const RectTransform& rect, int axis) {
     }
     s.preferred = std::max(s.preferred, s.min);
     return s;
+}
+
+} // namespace
+
+void LayoutParts::Find(const GameObject& go) {
+    rect = Handle<RectTransform>(go.GetComponent<RectTransform>());
+    element = Handle<LayoutElement>(go.GetComponent<LayoutElement>());
+    group = Handle<LayoutGroup>(go.GetComponent<LayoutGroup>());
+    text = Handle<Text>(go.GetComponent<Text>());
+    componentCount = go.componentCount();
+}
+
+bool LayoutParts::Current(const GameObject& go) const {
+    return componentCount == go.componentCount() && !Stale(rect) && !Stale(element) &&
+           !Stale(group) && !Stale(text);
+}
+
+LayoutSizes LayoutParts::Sizes(int axis) const {
+    return SizesOf(Live(group), Live(text), Live(element), axis);
+}
+
+bool LayoutParts::Ignored(const GameObject& go) const {
+    if (!go.activeSelf() || go.IsDestroying() || rect.Get() == nullptr) {
+        return true;
+    }
+    const LayoutElement* e = Live(element);
+    return e != nullptr && e->ignoreLayout;
+}
+
+LayoutSizes LayoutUtility::Sizes(const RectTransform& rect, int axis) {
+    const GameObject& go = rect.gameObject();
+    return SizesOf(EnabledComponent<LayoutGroup>(go), EnabledComponent<Text>(go),
+                   EnabledComponent<LayoutElement>(go), axis);
 }
 
 bool LayoutUtility::Ignored(const GameObject& go) {

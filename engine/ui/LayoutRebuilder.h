@@ -25,7 +25,10 @@
 namespace engine {
 
 class GameObject;
+class LayoutElement;
+class LayoutGroup;
 class RectTransform;
+class Text;
 
 // What a rectangle asks of a layout along one axis (0 horizontal, 1 vertical).
 struct LayoutSizes {
@@ -45,6 +48,24 @@ public:
     static bool Ignored(const GameObject& object);
     // Sets the rectangle's size along one axis, keeping its anchors.
     static void SetSizeAlongAxis(RectTransform& rect, int axis, float size);
+};
+
+// The components of one object that the layout reads, found once (a type search over the
+// object's components) and checked cheaply on later frames, so the dirty checks stay free of
+// type searches.
+struct LayoutParts {
+    Handle<RectTransform> rect;
+    Handle<LayoutElement> element;
+    Handle<LayoutGroup> group;
+    Handle<Text> text;
+    int componentCount = -1;
+
+    void Find(const GameObject& object);
+    // False when components were added or removed since Find, or a found one is gone.
+    bool Current(const GameObject& object) const;
+    // As LayoutUtility::Sizes and LayoutUtility::Ignored, from the found components.
+    LayoutSizes Sizes(int axis) const;
+    bool Ignored(const GameObject& object) const;
 };
 
 // The base of layout groups and content-size fitters.

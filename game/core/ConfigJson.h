@@ -19,6 +19,12 @@
 
 namespace config_json {
 
+// An object whose members are read as JSON values: the string members become the ids, by member
+// name; members of any other type are skipped (SdkConfig's ad placements).
+struct Placements {
+    std::map<std::string, std::string, std::less<>> ids;
+};
+
 class Reader {
 public:
     bool Failed() const { return failed_; }
@@ -141,6 +147,18 @@ private:
             Read(it.value(), element);
             out.insert_or_assign(it.key(), std::move(element));
             path_.resize(mark);
+        }
+    }
+
+    void ReadValue(const nlohmann::json& value, Placements& out) {
+        if (!value.is_object()) {
+            return Fail("an object", value);
+        }
+        out.ids.clear();
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.value().is_string()) {
+                out.ids.insert_or_assign(it.key(), it.value().get<std::string>());
+            }
         }
     }
 

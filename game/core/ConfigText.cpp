@@ -1,7 +1,9 @@
 #include "game/core/ConfigText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -22,42 +24,17 @@ LanguageType ConfigText::CurrentLanguage() {
 }
 
 std::string ConfigText::Format(std::string_view format, std::span<const std::string> args) {
-    std::string out;
-    out.reserve(format.size());
-    size_t i = 0;
-    while (i < format.size()) {
-        char c = format[i];
-        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
-            out += '{';
-            i += 2;
-            continue;
-        }
-        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
-            out += '}';
-            i += 2;
-            continue;
-        }
-        if (c == '{') {
-            size_t close = format.find('}', i + 1);
-            if (close != std::string_view::npos) {
-                std::string_view item = format.substr(i + 1, close - i - 1);
-                size_t end = item.find_first_of(",:");
-                std::string_view digits = item.substr(0, end);
-                size_t index = 0;
-                auto [ptr, ec] =
-                    std::from_chars(digits.data(), digits.data() + digits.size(), index);
-                if (!digits.empty() && ec == std::errc() && ptr == digits.data() + digits.size() &&
-                    index < args.size()) {
-                    out += args[index];
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        out += c;
-        ++i;
+    // Texts only: at most a handful of arguments.
+    Utils::FormatArg views[8];
+    const size_t count = std::min(args.size(), std::size(views));
+    for (size_t i = 0; i < count; ++i) {
+        views[i] = std::string_view(args[i]);
     }
-    return out;
+    return Utils::Format(format, std::span<const Utils::FormatArg>(views, count));
+}
+
+std::string ConfigText::Format(std::string_view format, std::span<const Utils::FormatArg> args) {
+    return Utils::Format(format, args);
 }
 
 std::string ConfigText::FloatText(float value) {

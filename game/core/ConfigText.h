@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/core/LanguageType.h"
+#include "game/core/Utils.h"
 
 #include <functional>
 #include <span>
@@ -16,11 +17,12 @@ public:
     static void SetLanguageProvider(std::function<LanguageType()> provider);
     static LanguageType CurrentLanguage();
 
-    // Replaces the format items {0}, {1}, ... of `format` by `args`; "{{" and "}}" stand for single
-    // braces. An item with an alignment or format part ("{0,5}", "{0:F1}") takes the argument as
-    // is. An item whose index has no argument, and any unmatched brace, is left as written, so a
-    // faulty text shows up on screen instead of failing.
+    // Replaces the format items {0}, {1}, ... of `format` by `args` (Utils::Format: alignment and
+    // the numeric formats D, F, N, P apply to numbers; a text ignores the format part). "{{" and
+    // "}}" stand for single braces. An item whose index has no argument, and any unmatched brace,
+    // is left as written, so a faulty text shows up on screen instead of failing.
     static std::string Format(std::string_view format, std::span<const std::string> args);
+    static std::string Format(std::string_view format, std::span<const Utils::FormatArg> args);
 
     // A float as a format argument: the shortest text that reads back as the same float, without
     // an exponent ("1.5", "2", "0.05", "10000000").

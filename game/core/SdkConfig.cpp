@@ -12,8 +12,9 @@ struct Values {
     std::string adPlatform;
     std::string appId;
     std::string appKey;
-    std::map<std::string, std::string, std::less<>> rewardPlacementId;
-    std::map<std::string, std::string, std::less<>> interstitialPlacementId;
+    // Held as JSON values: a member that is not a string is no placement, not a broken document.
+    config_json::Placements rewardPlacementId;
+    config_json::Placements interstitialPlacementId;
     std::vector<std::string> IAPProductIds;
     bool isDebug = false;
     std::vector<std::string> shieldVersions;
@@ -39,8 +40,8 @@ void Install(Values&& v) {
     SdkConfig::adPlatform = std::move(v.adPlatform);
     SdkConfig::appId = std::move(v.appId);
     SdkConfig::appKey = std::move(v.appKey);
-    SdkConfig::rewardPlacementId = std::move(v.rewardPlacementId);
-    SdkConfig::interstitialPlacementId = std::move(v.interstitialPlacementId);
+    SdkConfig::rewardPlacementId = std::move(v.rewardPlacementId.ids);
+    SdkConfig::interstitialPlacementId = std::move(v.interstitialPlacementId.ids);
     SdkConfig::IAPProductIds = std::move(v.IAPProductIds);
     SdkConfig::isDebug = v.isDebug;
     SdkConfig::shieldVersions = std::move(v.shieldVersions);

@@ -27,14 +27,15 @@ std::string SkillConfig::GetDescription(LanguageType language) const {
     if (multiple.empty()) {
         return text;
     }
-    std::string args[2];
-    args[0] = ConfigText::FloatText(multiple[0]);
+    // The multiples go in as numbers, so the text's own format items ("{0:P0}") apply.
+    Utils::FormatArg args[2];
+    args[0] = static_cast<double>(multiple[0]);
     size_t count = 1;
     if (multiple.size() > 1) {
-        args[1] = ConfigText::FloatText(multiple[1]);
+        args[1] = static_cast<double>(multiple[1]);
         count = 2;
     }
-    return ConfigText::Format(text, std::span<const std::string>(args, count));
+    return ConfigText::Format(text, std::span<const Utils::FormatArg>(args, count));
 }
 
 std::string SkillConfig::GetDescription() const {

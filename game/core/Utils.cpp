@@ -62,9 +62,14 @@ void AppendFloat(std::string& out, double v, bool isSingle) {
         out += v < 0 ? "-Infinity" : "Infinity";
         return;
     }
-    char buf[64];
-    auto [end, ec] = isSingle ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                              : std::to_chars(buf, buf + sizeof buf, v);
+    // The shortest digits that read back as the same value; plain notation from 1E-05 up to
+    // 1E+15, scientific outside ("10000000", "0.0001", "1E+15").
+    const double magnitude = std::fabs(v);
+    const bool plain = magnitude == 0.0 || (magnitude >= 1e-5 && magnitude < 1e15);
+    const std::chars_format form = plain ? std::chars_format::fixed : std::chars_format::scientific;
+    char buf[400];
+    auto [end, ec] = isSingle ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v), form)
+                              : std::to_chars(buf, buf + sizeof buf, v, form);
     (void)ec;
     for (char* p = buf; p != end; ++p) {
         out.push_back(*p == 'e' ? 'E' : *p);
@@ -127,6 +132,10 @@ void AppendArg(std::string& out, const Utils::FormatArg& arg, std::string_view f
         case 'F':
             AppendFixed(out, static_cast<double>(*i), precision < 0 ? 2 : precision, false);
             return;
+        case 'P':
+            AppendFixed(out, static_cast<double>(*i) * 100.0, precision < 0 ? 2 : precision, true);
+            out.push_back('%');
+            return;
         default: {
             char digits[20];
             out.append(digits, static_cast<size_t>(WriteInt(digits, *i)));
@@ -141,6 +150,20 @@ void AppendArg(std::string& out, const Utils::FormatArg& arg, std::string_view f
         return;
     case 'F':
         AppendFixed(out, d, precision < 0 ? 2 : precision, false);
+        return;
+    case 'P':
+        AppendFixed(out, d * 100.0, precision < 0 ? 2 : precision, true);
+        if (std::isfinite(d)) {
+            out.push_back('%');
+        }
+        return;
+    case 'D':
+        // Whole numbers only; a fraction keeps its general form.
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18) {
+            AppendPadded(out, static_cast<int64_t>(d), precision < 0 ? 0 : precision);
+            return;
+        }
+        AppendFloat(out, d, static_cast<double>(static_cast<float>(d)) == d);
         return;
     default:
         // Floats print in their own shortest form when they hold a float value exactly.
@@ -195,6 +218,10 @@ std::string Utils::SetStringToShort(int64_t value) {
 }
 
 std::string Utils::Format(std::string_view src, std::initializer_list<FormatArg> args) {
+    return Format(src, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::string Utils::Format(std::string_view src, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(src.size() + 16);
     size_t i = 0;
@@ -242,7 +269,7 @@ std::string Utils::Format(std::string_view src, std::initializer_list<FormatArg>
             continue;
         }
         const size_t start = out.size();
-        AppendArg(out, *(args.begin() + index), format);
+        AppendArg(out, args[index], format);
         const size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         const size_t written = out.size() - start;
         if (written < width) {

@@ -38,9 +38,14 @@ public:
 
     // One argument of Format: an integer, a float or a text.
     using FormatArg = std::variant<int64_t, double, std::string_view>;
-    // Composite formatting: "{i}" with an optional ",alignment" and ":format" (D<n>, N<n>, F<n>);
-    // "{{" and "}}" stand for braces. An item whose index has no argument is left as written.
+    // Composite formatting: "{i}" with an optional ",alignment" and ":format"; "{{" and "}}"
+    // stand for braces. An item whose index has no argument is left as written. The numeric
+    // formats, in the game's one culture ("," groups thousands, "." marks decimals): D<n> whole
+    // number with at least n digits, F<n> fixed with n decimals, N<n> the same grouped, P<n> the
+    // value times 100, grouped, with n decimals and "%" (precision 2 when not given). A text
+    // ignores the format; a number without one takes its shortest form.
     static std::string Format(std::string_view src, std::initializer_list<FormatArg> args);
+    static std::string Format(std::string_view src, std::span<const FormatArg> args);
     static std::string Concat(std::string_view s1, std::string_view s2);
     static std::string Concat(std::string_view s1, std::string_view s2, std::string_view s3);
 

@@ -69,7 +69,10 @@ void PurchaseDispatch::Update() {
 void PurchaseDispatch::Dispatch(const std::string& id) {
     const std::string prefix = id.substr(0, 4);
     if (prefix == "coin") {
-        return; // the coin-pack button that shows this product grants the coins
+        // Granted here, not by the coin shop's button, so that a purchase reported while the
+        // coin shop was never opened still pays.
+        grants_.BuyCoin(id);
+        return;
     }
     if (prefix != "role" && prefix != "doub") {
         grants_.BuyGift(id);

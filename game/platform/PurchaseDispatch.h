@@ -1,7 +1,8 @@
 // Grants what a successful purchase bought, by the product id's prefix: "role" + N unlocks role
-// 100 + N, "doub(lerole)" + N its double model, "coin" packs are granted by their own button, any
-// other id is a gift pack. A reported purchase is granted one frame later, from the game's own
-// frame, never in the frame (or the library callback) that reported it. Main thread only.
+// 100 + N, "doub(lerole)" + N its double model, "coin" a coin pack (doubled at its first
+// purchase), any other id is a gift pack. A reported purchase is granted one frame later, from the
+// game's own frame, never in the frame (or the library callback) that reported it. Main thread
+// only.
 #pragma once
 
 #include "game/platform/PurchaseGrants.h"

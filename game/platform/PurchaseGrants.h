@@ -1,5 +1,6 @@
-// What the purchase dispatch grants through: the game manager's role operations, the gift packs
-// and the player's red-dot index. The game-scene start supplies the implementation over GameMgr.
+// What the purchase dispatch grants through: the game manager's role operations, the coin and
+// gift packs and the player's red-dot index. The game-scene start supplies the implementation over
+// GameMgr.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@ public:
     virtual void RefreshFigure(int roleId) = 0;
     virtual void UnlockDoubleModel(int roleId, int type) = 0;
     virtual void BuyGift(const std::string& productId) = 0;
+    // A coin pack: its coins, twice them at the product's first purchase.
+    virtual void BuyCoin(const std::string& productId) = 0;
     virtual int GetRedDotId() const = 0;
     virtual void SetRedDotId(int redDotId) = 0;
 };

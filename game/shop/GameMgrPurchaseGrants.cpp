@@ -3,6 +3,7 @@
 
 #include "game/core/GameMgr.h"
 #include "game/core/PlayerVo.h"
+#include "game/shop/CoinPacks.h"
 
 void GameMgrPurchaseGrants::AddTeaseValue(int roleId, int amount) {
     GameMgr::instance().AddTeaseValue(roleId, amount);
@@ -18,6 +19,10 @@ void GameMgrPurchaseGrants::UnlockDoubleModel(int roleId, int type) {
 
 void GameMgrPurchaseGrants::BuyGift(const std::string& productId) {
     GameMgr::instance().BuyGift(productId);
+}
+
+void GameMgrPurchaseGrants::BuyCoin(const std::string& productId) {
+    CoinPacks::Grant(productId);
 }
 
 int GameMgrPurchaseGrants::GetRedDotId() const {

@@ -1,5 +1,5 @@
-// The purchase dispatch's grants over the game manager: role unlocks, double models, gift packs
-// and the role red dot. The game-scene start hands one to PurchaseDispatch.
+// The purchase dispatch's grants over the game manager: role unlocks, double models, coin and
+// gift packs and the role red dot. The game-scene start hands one to PurchaseDispatch.
 #pragma once
 
 #include "game/platform/PurchaseGrants.h"
@@ -10,6 +10,7 @@ public:
     void RefreshFigure(int roleId) override;
     void UnlockDoubleModel(int roleId, int type) override;
     void BuyGift(const std::string& productId) override;
+    void BuyCoin(const std::string& productId) override;
     int GetRedDotId() const override;
     void SetRedDotId(int redDotId) override;
 };

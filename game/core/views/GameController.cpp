@@ -14,6 +14,10 @@ void GameController::Awake() {
     if (!clock.saveGame) {
         clock.saveGame = [this] { clock.ReportSave(ArchiveMgr::instance().SaveGame()); };
     }
+    // The clock asks for a boss once the first guide is over (it checks that itself).
+    if (!clock.createBoss) {
+        clock.createBoss = [] { GameMgr::instance().CreateBoss(); };
+    }
 }
 
 void GameController::Start() {

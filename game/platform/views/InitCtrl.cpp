@@ -2,6 +2,8 @@
 #include "game/platform/views/InitCtrl.h"
 
 #include "engine/base/WallClock.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTemplates.h"
 #include "game/achieve/AchievementSystem.h"
 #include "game/core/GameMgr.h"
 #include "game/guide/GuideDriver.h"
@@ -22,9 +24,8 @@ void OnTipContent(void* self, std::string_view content) {
 
 } // namespace
 
-// Role unlocks, double models and gift packs are granted through the game manager. Coin packs
-// are not granted here: each coin-pack button of the coin shop grants its own product (the first
-// purchase doubled), so the dispatch leaves them alone.
+// Role unlocks, double models, coin packs (the first purchase doubled) and gift packs are granted
+// through the game manager.
 InitCtrl::InitCtrl()
     : grants_(std::make_unique<GameMgrPurchaseGrants>()),
       dispatch_(std::make_unique<PurchaseDispatch>(*grants_)) {}
@@ -37,6 +38,9 @@ InitCtrl::InitCtrl(const InitCtrl& other)
 InitCtrl::~InitCtrl() = default;
 
 void InitCtrl::Start() {
+    // The inline sprites of the game's texts: <sprite=0> sons, <sprite=1> coins.
+    engine::Text::SetDefaultSprites({engine::LoadUiSprite("ui/game/icon_son.svg", 64, 64),
+                                     engine::LoadUiSprite("ui/game/icon_coin.svg", 64, 64)});
     GameMgr& mgr = GameMgr::instance();
     if (PlayerVo* player = mgr.playerVo()) {
         if (auto day = TakeInstallDayToReport(*player, engine::WallClock::UtcNow())) {

@@ -478,8 +478,13 @@ void MainPanel::OnClickSetBtn() {
 }
 
 void MainPanel::CheckOfflineDialog() {
-    // The offline reward's check joins here once the rewarded actions exist; until then there
-    // is nothing to offer.
+    // Not during the first guide: the tutorial's first steps come before any reward.
+    if (playerVo == nullptr || playerVo->currentGuidId == 1) {
+        return;
+    }
+    if (GameMgr::instance().CheckOutlineReward()) {
+        UIMgr::instance().OpenWindows(WindowsType::OfflineRewardDialog);
+    }
 }
 
 void MainPanel::RemapReferences(const engine::CloneMap& map) {

@@ -5,6 +5,8 @@
 
 #include "engine/anim/AnimSprites.h"
 #include "engine/anim/Animator.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
@@ -107,6 +109,7 @@ protected:
         Layers::Reset();
         SortingLayers::Reset();
         Paths::SetAssetsDir(GAME_ASSETS_DIR);
+        Assets::Reload();
         Log::SetEnabled(true);
     }
 
@@ -354,6 +357,43 @@ TEST_F(WorldTemplatesTest, CamerasDrawIntoRenderTexturesAndAnimatorsStartAsTheTe
     renderer->SetTarget(nullptr);
     const auto* rgba = reinterpret_cast<const Uint8*>(&pixel);
     EXPECT_TRUE(IsColour({rgba[0], rgba[1], rgba[2], rgba[3]}, 255, 0, 0));
+}
+
+TEST_F(WorldTemplatesTest, SpritesComeByCatalogKeyAndFromAtlasesAsTheBattleMapNamesThem) {
+    // An atlas of two 100-pixel cells, red on the left and blue on the right.
+    Write(assets / "art/cells.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+          "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>"
+          "<rect x=\"100\" width=\"100\" height=\"100\" fill=\"#0000ff\"/></svg>");
+    Write(assets / "art/redmap.json",
+          R"({"texture": "art/cells.svg", "width": 200, "height": 100, "sprites": [
+              {"name": "redmap1", "rect": [0, 0, 100, 100]},
+              {"name": "redmap2", "rect": [100, 0, 100, 100]}]})");
+    auto catalog = AssetCatalog::Parse(R"({"addresses": [
+        {"key": "redmap", "file": "art/redmap.json", "type": "atlas"},
+        {"key": "map*", "files": ["art/map*.svg"], "type": "sprite"}]})");
+    ASSERT_TRUE(catalog);
+    Write(assets / "art/map2.svg", Square("#ffffff"));
+    Assets::SetCatalog(*catalog);
+
+    const Template::Result map = Build(R"({"name": "Battle", "children": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#00ff00"}]},
+      {"name": "map", "position": [-1, 0, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": {"atlas": "redmap", "name": "redmap2"}}]},
+      {"name": "maskMap", "position": [1, 0, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": {"key": "map2"}, "maskEnabled": true,
+         "maskOffset": [0, -0.1]}]}]})");
+    ASSERT_TRUE(map.errors.empty()) << map.errors.front();
+    Frame();
+    EXPECT_TRUE(IsColour(Pixel(-1, 0), 0, 0, 255));
+    EXPECT_TRUE(IsColour(Pixel(1, 0), 255, 255, 255));
+    // A name the atlas lacks, and a key no rule matches, are the template's errors.
+    const Template::Result missing = Build(R"({"components": [
+        {"type": "SpriteRenderer", "sprite": {"atlas": "redmap", "name": "redmap9"}}]})");
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_NE(missing.errors[0].find("no sprite \"redmap9\" in the atlas \"redmap\""),
+              std::string::npos)
+        << missing.errors[0];
 }
 
 TEST(LayerTable, NamesMapToOneLayerEachAndMasksReadFromTemplates) {

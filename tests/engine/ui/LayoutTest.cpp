@@ -3,14 +3,17 @@
 // their width, grids of cells, lists built from templates; and the dirty flags that leave an
 // unchanged layout alone.
 #include "UiTestUtil.h"
+#include "engine/base/Paths.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 #include "engine/ui/UiTweens.h"
 
@@ -161,6 +164,8 @@ TEST_F(LayoutTest, UnchangedLayoutIsNotLaidOutAgainButEveryInputChangeIs) {
         change.apply();
         Frame();
         EXPECT_GT(LayoutRebuilder::rebuildCount(), before) << change.what;
+        // A destroyed row leaves the hierarchy at the end of its frame: one more look then.
+        Frame();
         before = LayoutRebuilder::rebuildCount();
         Frames(3);
         EXPECT_EQ(LayoutRebuilder::rebuildCount(), before) << "settled after " << change.what;
@@ -344,6 +349,57 @@ TEST_F(LayoutTest, NestedLayoutsSettleInOnePass) {
     EXPECT_FLOAT_EQ(ContentHeight(), 60 + 120 + 150 + 200 + 333)
         << "the list saw the row's fitted height in the same pass";
     EXPECT_LE(LayoutRebuilder::rebuildCount() - before, 3);
+}
+
+// Achievement rows whose descriptions wrap: a list that controls its rows' heights gives each
+// row its text's height at the row's width, and a changed text reflows the list. A label with
+// a fitter hugs its text.
+TEST_F(LayoutTest, RowsTakeTheHeightOfTheirWrappedTextsAndFollowTextChanges) {
+    Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    FontLibrary::SetFontDir(std::filesystem::path(GAME_ASSETS_DIR) / "fonts");
+    MakeScrollList();
+    group->childControlHeight = true;
+    std::vector<Text*> texts;
+    for (const char* s :
+         {"Tap 100 times", "Tap the houses of the town one thousand times to earn this "
+                           "reward and a faster production of sons for the rest of the game"}) {
+        GameObject& row = Rect("Row", {0, 0}, {10, 10}, content);
+        auto& t = row.AddComponent<Text>();
+        t.fontSize = 32;
+        t.SetText(s);
+        texts.push_back(&t);
+    }
+    LayoutRebuilder::Run();
+    const float shortHeight = texts[0]->rectTransform().size().y;
+    const float longHeight = texts[1]->rectTransform().size().y;
+    EXPECT_GT(shortHeight, 30.0f);
+    EXPECT_GE(longHeight, 2.5f * shortHeight) << "the long text wraps to at least three lines";
+    EXPECT_FLOAT_EQ(texts[1]->rectTransform().size().x, 560.0f);
+    EXPECT_FALSE(texts[1]->IsOverflowing());
+    EXPECT_FLOAT_EQ(ContentHeight(), 60 + shortHeight + 10 + longHeight);
+
+    texts[0]->SetText(texts[1]->text());
+    Frame();
+    EXPECT_FLOAT_EQ(texts[0]->rectTransform().size().y, longHeight) << "reflowed on its own";
+    EXPECT_FLOAT_EQ(ContentHeight(), 60 + 2 * longHeight + 10);
+
+    GameObject& labelGo = Rect("Price", {0, -500}, {10, 10});
+    auto& label = labelGo.AddComponent<Text>();
+    label.wrap = false;
+    label.fontSize = 40;
+    label.SetText("12,345");
+    auto& fit = labelGo.AddComponent<ContentSizeFitter>();
+    fit.horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    fit.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    LayoutRebuilder::Run();
+    const Vec2 narrow = label.rectTransform().size();
+    EXPECT_GT(narrow.x, 80.0f);
+    EXPECT_FALSE(label.IsOverflowing());
+    label.SetText("12,345,678,901");
+    Frame();
+    EXPECT_GT(label.rectTransform().size().x, narrow.x + 100.0f);
+    EXPECT_FALSE(label.IsOverflowing());
+    FontLibrary::Shutdown();
 }
 
 // A list built from a template, as a shop or achievement window is: a tap on a row after the

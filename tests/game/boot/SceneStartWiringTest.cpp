@@ -241,7 +241,14 @@ TEST_F(SceneStartWiring, PurchasesAreGrantedThroughTheGameOneFrameAfterTheStoreR
              g.owned.emplace_back("starter_pack");
          }},
         {"the same gift pack again pays nothing", "starter_pack", {}, [](Grants&) {}},
-        {"a coin pack is left to the coin shop's own button", "coin_pack_1", {}, [](Grants&) {}},
+        {"a coin pack pays twice its coins the first time",
+         "coin_pack_1",
+         {},
+         [](Grants& g) {
+             g.coin += 2 * 120;
+             g.owned.emplace_back("coin_pack_1");
+         }},
+        {"and its coins once after that", "coin_pack_1", {}, [](Grants& g) { g.coin += 120; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

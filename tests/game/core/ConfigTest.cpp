@@ -137,6 +137,20 @@ TEST_F(ConfigTest, NullMembersKeepTheirDefaults) {
     EXPECT_TRUE(GameConfig::levelTable.empty());
 }
 
+// Placements are JSON values: a member of another type (a number, an object, null) is no
+// placement, and never fails the document.
+TEST_F(ConfigTest, PlacementsOfAnyJsonTypeDoNotFailTheDocument) {
+    auto result = SdkConfig::LoadFromText(R"({"adPlatform": "CSJ",
+        "rewardPlacementId": {"Admob": 12345, "CSJ": "reward-c", "Huawei": {"id": "x"}},
+        "interstitialPlacementId": {"CSJ": null, "Admob": ["a"], "Huawei": true}})");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(SdkConfig::RewardPlacement(), "reward-c");
+    EXPECT_EQ(SdkConfig::InterstitialPlacement(), "");
+    SdkConfig::adPlatform = "Admob";
+    EXPECT_EQ(SdkConfig::RewardPlacement(), "");
+    EXPECT_FALSE(SdkConfig::LoadFromText(R"({"rewardPlacementId": "CSJ"})").ok);
+}
+
 TEST_F(ConfigTest, MissingDocumentsAreReportedByName) {
     auto none = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
     auto game = GameConfig::LoadConfig(none);
@@ -363,6 +377,46 @@ TEST_F(ConfigTest, SkillDescriptionsAreFormattedWithTheirMultiples) {
     EXPECT_EQ(skill.GetDescription(LanguageType::English), "x2 for 0.05s {braces}");
     skill.multiple = {10000000.0f, 0.1f};
     EXPECT_EQ(skill.GetDescription(LanguageType::English), "x10000000 for 0.1s {braces}");
+    // The numbers reach the text's own format items.
+    skill.description_en = "+{0:P0} attack for {1:F1} s";
+    skill.multiple = {0.5f, 12.0f};
+    EXPECT_EQ(skill.GetDescription(LanguageType::English), "+50% attack for 12.0 s");
+}
+
+TEST(ConfigTextTest, NumericFormatItemsInTheGamesCulture) {
+    struct Case {
+        const char* format;
+        Utils::FormatArg arg;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{0:F1}", 2.25, "2.2"},
+        {"{0:F0}", 2.5, "2"},
+        {"{0:F3}", int64_t{4}, "4.000"},
+        {"{0:F}", 1.0 / 3.0, "0.33"},
+        {"{0:N0}", 1234567.0, "1,234,567"},
+        {"{0:N1}", 1234.56, "1,234.6"},
+        {"{0:N2}", int64_t{-9876543}, "-9,876,543.00"},
+        {"{0:P0}", 0.5, "50%"},
+        {"{0:P1}", 0.1234, "12.3%"},
+        {"{0:P}", 12.5, "1,250.00%"},
+        {"{0:P0}", int64_t{2}, "200%"},
+        {"{0:D3}", int64_t{7}, "007"},
+        {"{0:D2}", 5.0, "05"},
+        {"{0:D2}", 5.5, "5.5"},
+        {"{0}", static_cast<double>(10000000.0f), "10000000"},
+        {"{0}", 1e20, "1E+20"},
+        {"{0,6:F1}|", 3.14159, "   3.1|"},
+        {"{0,-6:N0}|", 1000.0, "1,000 |"},
+        {"{0:F1}", std::numeric_limits<double>::infinity(), "Infinity"},
+        {"{0:P0}", std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {"{0:F1}", std::string_view("text"), "text"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConfigText::Format(c.format, std::span<const Utils::FormatArg>(&c.arg, 1)),
+                  c.expected)
+            << c.format;
+    }
 }
 
 TEST_F(ConfigTest, RoleUnlockedItemsNameTheirRole) {
@@ -432,7 +486,8 @@ TEST(ConfigTextTest, FormatHandlesItemsEscapesAndFaultyTexts) {
         {"{{0}}", "{0}"},
         {"{2}", "{2}"},
         {"{0:F1}", "A"},
-        {"{0,4}", "A"},
+        {"{0,4}", "   A"},
+        {"{0,-3}|", "A  |"},
         {"{", "{"},
         {"}", "}"},
         {"{x}", "{x}"},

@@ -13,6 +13,7 @@ public:
     void RefreshFigure(int) override {}
     void UnlockDoubleModel(int, int) override {}
     void BuyGift(const std::string&) override {}
+    void BuyCoin(const std::string&) override {}
     int GetRedDotId() const override { return redDotId; }
     void SetRedDotId(int id) override { redDotId = id; }
     std::vector<int> granted;

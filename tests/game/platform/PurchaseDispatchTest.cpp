@@ -18,6 +18,7 @@ public:
         calls.push_back("UnlockDoubleModel " + Pair(roleId, type));
     }
     void BuyGift(const std::string& productId) override { calls.push_back("BuyGift " + productId); }
+    void BuyCoin(const std::string& productId) override { calls.push_back("BuyCoin " + productId); }
     int GetRedDotId() const override { return redDotId; }
     void SetRedDotId(int id) override { redDotId = id; }
 
@@ -41,7 +42,8 @@ TEST(PurchaseDispatch, GrantsByThePrefixOfTheProductId) {
         {"role10", 10, {"AddTeaseValue 110,1", "RefreshFigure 110"}, 10}, // never lowered
         {"role9", 8, {"AddTeaseValue 109,1", "RefreshFigure 109"}, 8},
         {"doublerole3", 0, {"UnlockDoubleModel 103,3"}, 0},
-        {"coin1", 0, {}, 0}, // granted by the coin-pack button
+        {"coin1", 0, {"BuyCoin coin1"}, 0},
+        {"coin_pack_3", 0, {"BuyCoin coin_pack_3"}, 0},
         {"gift1", 0, {"BuyGift gift1"}, 0},
         {"giftpack_2", 0, {"BuyGift giftpack_2"}, 0},
         {"ro", 0, {"BuyGift ro"}, 0},

@@ -1,0 +1,21 @@
+// The daily share: once per universal-time day a share through the share sheet pays
+// shareGetSonCount sons; a second share on the same day shows "shareMaxTip".
+#pragma once
+
+#include "game/ui/views/Dialog.h"
+
+namespace engine {
+class Button;
+}
+
+class ShareDialog : public Dialog {
+public:
+    engine::Handle<engine::Button> shareBtn;
+
+    void Register() override;
+    void OnClickShareBtn();
+    std::string_view ClassName() const override { return "ShareDialog"; }
+
+protected:
+    void RemapReferences(const engine::CloneMap& map) override;
+};
