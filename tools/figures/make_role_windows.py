@@ -95,6 +95,10 @@ def art():
         '<path d="M20 18 H272 L262 45 L272 72 H20 Q14 72 14 66 V24 Q14 18 20 18 Z" fill="#ff8fb1"/>'))
     write_text(os.path.join(ART_DIR, "info_pill.svg"), svg(200, 200,
         '<rect x="4" y="4" width="192" height="192" rx="48" fill="#ffffff" fill-opacity="0.92"/>'))
+    write_text(os.path.join(ART_DIR, "mark_pill.svg"), svg(460, 76,
+        '<rect x="2" y="2" width="456" height="72" rx="36" fill="#ffffff" fill-opacity="0.85"/>'))
+    write_text(os.path.join(ART_DIR, "label_pill.svg"), svg(150, 40,
+        '<rect x="1" y="1" width="148" height="38" rx="19" fill="#ffffff" fill-opacity="0.85"/>'))
     write_text(os.path.join(ART_DIR, "bar_track.svg"), svg(40, 200,
         '<rect x="2" y="2" width="36" height="196" rx="18" fill="#f1e4ff"/>'))
     write_text(os.path.join(ART_DIR, "bar_fill.svg"), svg(40, 200,
@@ -150,31 +154,42 @@ def art():
 # ---- the role card -----------------------------------------------------------------------------
 
 def role_card():
-    info = image("Info", ART + "info_pill.svg", (190, 470), (-30, -150), (1, 1), (1, 1), children=[
-        label("Count", None, 44, (170, 60), (0, -44), "#ff5d8f", anchor=(0.5, 1)),
-        label("Speed", None, 28, (170, 44), (0, -96), INK, anchor=(0.5, 1)),
+    # The right column (counts and bar) and the left one (the two offers) leave the band above
+    # the figure's head free for the like bubble, and the middle free for a friend who joins.
+    # A late friend's production has a dozen digits: its text may shrink further than others.
+    speed = node("Speed", [rect((152, 44), (0, -96), (0.5, 1)),
+                           text_comp(28, color=INK, min_size=14)])
+    info = image("Info", ART + "info_pill.svg", (160, 470), (-20, -280), (1, 1), (1, 1), children=[
+        label("Count", None, 44, (150, 60), (0, -44), "#ff5d8f", anchor=(0.5, 1)),
+        speed,
         image("BarTrack", ART + "bar_track.svg", (40, 300), (0, -130), (0.5, 1), (0.5, 1), children=[
             image("BarFill", ART + "bar_fill.svg", (40, 0), (0, 0), (0.5, 0), (0.5, 0)),
         ]),
-        label("Percent", None, 30, (170, 44), (0, 16), INK, anchor=(0.5, 0), pivot=(0.5, 0)),
+        label("Percent", None, 30, (150, 44), (0, 16), INK, anchor=(0.5, 0), pivot=(0.5, 0)),
     ])
-    sex_btn = button("SexBtn", ART + "btn_outfit.svg", (120, 120), (90, -190), anchor=(0, 1),
-                     children=[label("Label", "RoleOutfitBtn", 24, (150, 36), (0, -76), INK)])
-    double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (90, -350), anchor=(0, 1),
-                        children=[label("Label", "RoleFriendBtn", 24, (150, 36), (0, -76), INK)])
+    # The offers' names sit on pills: the backgrounds run from a pale sky to a night.
+    def offer_label(term):
+        return image("LabelPill", ART + "label_pill.svg", (150, 40), (0, -78), children=[
+            label("Label", term, 24, (140, 36), (0, 0), INK)])
+    sex_btn = button("SexBtn", ART + "btn_outfit.svg", (120, 120), (90, -400), anchor=(0, 1),
+                     children=[offer_label("RoleOutfitBtn")])
+    double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (90, -580), anchor=(0, 1),
+                        children=[offer_label("RoleFriendBtn")])
     cost_tip = image("CostTip", ART + "cost_tip.svg", (300, 90), (0, 640), (0.5, 0), active=False,
                      children=[label("Cost", None, 34, (270, 70), (0, 0), "#ffffff")])
-    costs = node("Costs", [rect((300, 60), (0, 700), (0.5, 0))], [
+    costs = node("Costs", [rect((300, 60), (0, 650), (0.5, 0))], [
         label("Cost%d" % i, None, 40, (300, 60), (0, 0), "#ff5d8f") for i in range(3)])
-    bubble = image("LikeTip", ART + "bubble.svg", (300, 140), (170, 720), (0.5, 0), children=[
+    bubble = image("LikeTip", ART + "bubble.svg", (300, 140), (170, 800), (0.5, 0), children=[
         label("Text", None, 28, (270, 96), (0, 14), INK, wrap=True)])
-    marks = node("Marks", [rect((600, 70), (0, 110), (0.5, 0), (0.5, 0))], [
-        node("SonEnough", [rect((600, 70))], [
-            image("Heart", ART + "heart.svg", (56, 56), (-200, 0)),
-            label("Label", "RoleCheerTap", 30, (380, 60), (30, 0), "#ff5d8f")]),
-        node("SonNotEnough", [rect((600, 70))], [
-            image("Heart", ART + "heart_grey.svg", (56, 56), (-200, 0)),
-            label("Label", "sonNotEnough", 30, (380, 60), (30, 0), "#9a8bb0")], active=False),
+    # Whether the next cheer can be paid, on a pill that keeps it readable on any background;
+    # part of the info block, so a locked role shows none.
+    marks = image("Marks", ART + "mark_pill.svg", (460, 76), (0, 110), (0.5, 0), (0.5, 0), children=[
+        node("SonEnough", [stretch()], [
+            image("Heart", ART + "heart.svg", (56, 56), (-185, 0)),
+            label("Label", "RoleCheerTap", 30, (360, 60), (30, 0), "#ff5d8f")]),
+        node("SonNotEnough", [stretch()], [
+            image("Heart", ART + "heart_grey.svg", (56, 56), (-185, 0)),
+            label("Label", "sonNotEnough", 30, (360, 60), (30, 0), "#9a8bb0")], active=False),
     ])
     ribbon = image("NameRibbon", ART + "name_ribbon.svg", (300, 90), (30, -30), (0, 1), (0, 1),
                    children=[label("Name", None, 40, (240, 64), (-10, 0), "#ffffff")])
@@ -188,8 +203,8 @@ def role_card():
              "valueCountText": "@./Left/Info/Count", "nameText": "@./NameRibbon/Name",
              "valuePercentText": "@./Left/Info/Percent", "valueProcess": "@./Left/Info/BarTrack/BarFill",
              "backGround": "@./Frame/Background", "sexObj": "@./Left/SexBtn", "doubleObj": "@./Left/DoubleBtn",
-             "needSonCountText": "@./CostTip/Cost", "sonEnoughObj": "@./Marks/SonEnough",
-             "sonNotEnoughObj": "@./Marks/SonNotEnough", "likeTipText": "@./LikeTip/Text",
+             "needSonCountText": "@./CostTip/Cost", "sonEnoughObj": "@./Left/Marks/SonEnough",
+             "sonNotEnoughObj": "@./Left/Marks/SonNotEnough", "likeTipText": "@./LikeTip/Text",
              "likeTipBg": "@./LikeTip", "costSonTexts": ["@./Costs/Cost0", "@./Costs/Cost1", "@./Costs/Cost2"],
              "leftObj": "@./Left", "selfBtn": "@.", "sexBtn": "@./Left/SexBtn",
              "doubleBtn": "@./Left/DoubleBtn"},
@@ -200,7 +215,7 @@ def role_card():
                                     {"type": "RawImage", "raycastTarget": False}]),
             ]),
             node("RoleBox", [rect((400, 520), (0, 190), (0.5, 0), (0.5, 0))]),
-            ribbon, node("Left", [stretch()], [info, sex_btn, double_btn]), marks, costs, bubble,
+            ribbon, node("Left", [stretch()], [info, sex_btn, double_btn, marks]), bubble, costs,
             cost_tip,
         ],
     }
