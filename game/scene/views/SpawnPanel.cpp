@@ -114,6 +114,9 @@ void SpawnPanel::Register() {
         electricBtnButton->onClick.AddListener([this] { Shock(); });
     }
     SetUpScene();
+    // The houses and their rooms hook in here: their view (the room controller with its
+    // floating tap texts) is built once, under houseLayer, after the scene and before the
+    // panel's own subscriptions; nothing below depends on it.
     e.BossRewardItemSpawnEvent.Subscribe<&SpawnPanel::OnSpawnBossReward>(this);
     // The spot the reward flies to: near the coin counter at the top right.
     const engine::Vec2 screen = engine::Canvas::UiCamera().targetSize();
@@ -236,6 +239,8 @@ void SpawnPanel::SonSpawnLog() {
     GameMgr& mgr = GameMgr::instance();
     mgr.ClickHouse();
     mgr.SwichRoomId(0);
+    // The floating "+" number over the button is the rooms' (their click-text spawner), shown
+    // from here once their view is built in Register.
 }
 
 void SpawnPanel::Shock() {
