@@ -11,6 +11,7 @@
 #include "game/core/LevelVo.h"
 #include "game/core/PlayerVo.h"
 #include "game/core/girl.h"
+#include "game/platform/AudioManager.h"
 #include "game/roles/views/HIntDialog.h"
 #include "game/roles/views/ModelDialogs.h"
 #include "game/roles/views/RoleController.h"
@@ -268,6 +269,36 @@ TEST_F(FigurePanelTest, TheRedDotClearsOnceItsCardRestsInView) {
     Seconds(0.3f);
     EXPECT_EQ(closed, 1) << "the same red dot is cleared once";
     GameMgr::instance().events().CloseRedDotEvent.Unsubscribe(&closed, onClose);
+}
+
+} // namespace
+
+namespace {
+
+// A cheer plays the friend's voice: her shy one below twenty cheers, her cheerful one from
+// twenty, and the shy one always in restricted mode.
+TEST_F(FigurePanelTest, ACheerPlaysHerVoiceByHerCheersAndRestrictedMode) {
+    auto& audio = engine::GameObject::Create("Audio").AddComponent<AudioManager>();
+    ASSERT_EQ(AudioManager::Instance(), &audio);
+    Player().sonsCount = 1'000'000'000;
+    Open();
+    struct Case {
+        int cheers; // before the tap
+        bool restricted;
+        const char* voice;
+    };
+    const Case cases[] = {{18, false, "voice101special"},
+                          {24, false, "voice101common"},
+                          {25, true, "voice101special"}};
+    for (const Case& c : cases) {
+        Girl(101).value = c.cheers;
+        GameConfig::globalConfig.isShield = c.restricted;
+        audio.StopSound();
+        TapCard(101);
+        EXPECT_EQ(Girl(101).value, c.cheers + 1);
+        EXPECT_EQ(audio.path, c.voice) << "at cheer " << Girl(101).value;
+        Seconds(1.3f);
+    }
 }
 
 } // namespace
