@@ -132,6 +132,22 @@ void Application::PollEvents() {
                 SceneManager::NotifyPause(false);
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Render textures (and with a lost device, everything) lost their pixels.
+            renderer_->Invalidate();
+            break;
+        case SDL_WINDOWEVENT:
+            // Frames that change nothing are not presented again: a window uncovered, resized
+            // or shown again is given the whole picture once more.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                renderer_->Invalidate();
+            }
+            Input::HandleEvent(e, *renderer_);
+            break;
         default:
             Input::HandleEvent(e, *renderer_);
             break;
@@ -161,7 +177,8 @@ bool Application::Frame() {
 
     if (!options_.headless && options_.targetFps > 0) {
         // Vsync usually paces the frame already; this caps faster displays and covers
-        // renderers without vsync, sleeping instead of spinning.
+        // renderers without vsync and frames that were not presented (nothing changed), so the
+        // game logic keeps its rate while an idle screen costs next to nothing.
         const double target = 1.0 / options_.targetFps;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                              static_cast<double>(SDL_GetPerformanceFrequency());

@@ -6,6 +6,7 @@
 //   scripts/build release && build/release/tests/bench/bench_MainPanelBench
 #include "app/Boot.h"
 #include "engine/base/Log.h"
+#include "engine/base/Paths.h"
 #include "engine/base/Time.h"
 #include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
@@ -38,6 +39,7 @@ public:
         options.app.frames = -1;
         options.language = "English";
         engine::Log::SetEnabled(false);
+        engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
         app_ = std::make_unique<engine::Application>(options.app);
         ok_ = app_->Init() && StartProgram(options);
         text_ = std::make_unique<TextLibraryScope>();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -127,6 +128,7 @@ void LevelSelectList::CreateNew(int n) {
     for (int i = 1; i <= perListLevelCount && n + i <= kMaxItems; ++i) {
         engine::GameObject& copy =
             engine::Instantiate(levelPrefab->gameObject(), &selfTran->gameObject());
+        copy.SetName("Level" + std::to_string(n + i));
         copy.SetActive(true);
         LevelItem* item = copy.GetComponent<LevelItem>();
         if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
