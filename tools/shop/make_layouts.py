@@ -198,7 +198,11 @@ def section(name, key, grid_name, cell, columns, children=None):
 def top_button(name, x, icon, key, art):
     b = button(name, (220, 104), (x, -66), G + art, key, 26, S + icon, anchor=(0.5, 1),
                label_box=(204, 80))
-    b["children"][1]["components"][1]["minSize"] = 14
+    label = b["children"][1]["components"]
+    label[1]["minSize"] = 14
+    # Kept clear of the button's rounded right end.
+    label[0]["sizeDelta"] = [112, 80]
+    label[0]["anchoredPosition"] = [44, 4]
     return b
 
 
