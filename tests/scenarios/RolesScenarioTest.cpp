@@ -244,4 +244,33 @@ TEST(RolesScenario, EveryCardInBothOutfits) {
     EXPECT_EQ(Girl(*after, 110).value, 49) << "scrolling cheers nobody";
 }
 
+// Every dialog of the tab in the longest languages (and Chinese), opened by its control and
+// closed by its close button or the back button; none of those taps cheers anybody.
+TEST(RolesScenario, TheDialogsInTheLongestLanguages) {
+    for (const char* language : {"Russian", "Portuguese", "Chinese"}) {
+        SCOPED_TRACE(language);
+        const fs::path data = Prepare(std::string("roles_dialogs_") + language, [](GameData& d) {
+            d.playerVo->sonsCount = 5'000'000;
+            d.playerVo->coin = 100;
+            Girl(d, 101).value = 35; // both offers: her outfit and her friend
+            Girl(d, 102).value = 12; // her friend is still far off: the tip
+            Girl(d, 103).value = 15;
+            d.levelVo->currentLevel = 9;
+        });
+        const auto before = Read(data);
+        ASSERT_TRUE(before);
+        ASSERT_EQ(RunProgram(data, "roles_dialogs.json", language), 0);
+        ExpectScreenshots(data, {"d1_panel.png", "d2_outfit_offer.png", "d3_friend_offer.png",
+                                 "d4_friend_tip.png", "d5_hint.png", "d6_closed.png"});
+        const auto after = Read(data);
+        ASSERT_TRUE(after);
+        for (int id = 101; id <= 111; ++id) {
+            EXPECT_EQ(Girl(*after, id).value, Girl(*before, id).value) << id;
+            EXPECT_EQ(Girl(*after, id).isSex, Girl(*before, id).isSex) << id;
+            EXPECT_EQ(Girl(*after, id).value2, Girl(*before, id).value2) << id;
+        }
+        EXPECT_EQ(after->playerVo->coin, before->playerVo->coin);
+    }
+}
+
 } // namespace

@@ -112,8 +112,8 @@ def art():
     write_text(os.path.join(ART_DIR, "bubble.svg"), svg(300, 140,
         '<rect x="4" y="4" width="292" height="104" rx="44" fill="#ffffff"/>'
         '<path d="M60 100 L44 136 L100 104 Z" fill="#ffffff"/>'))
-    write_text(os.path.join(ART_DIR, "cost_tip.svg"), svg(300, 100,
-        '<rect x="4" y="4" width="292" height="92" rx="46" fill="#5b3f8c" fill-opacity="0.9"/>'))
+    write_text(os.path.join(ART_DIR, "cost_tip.svg"), svg(440, 90,
+        '<rect x="4" y="4" width="432" height="82" rx="41" fill="#5b3f8c" fill-opacity="0.9"/>'))
     write_text(os.path.join(ART_DIR, "btn_outfit.svg"), svg(120, 120,
         '<circle cx="60" cy="60" r="56" fill="#ffd166"/><circle cx="60" cy="60" r="46" fill="#ffe08a"/>'
         '<path d="M40 36 L52 30 Q60 40 68 30 L80 36 L88 52 L78 56 L78 88 L42 88 L42 56 L32 52 Z" fill="#ff7aa2"/>'
@@ -175,8 +175,10 @@ def role_card():
                      children=[offer_label("RoleOutfitBtn")])
     double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (90, -580), anchor=(0, 1),
                         children=[offer_label("RoleFriendBtn")])
-    cost_tip = image("CostTip", ART + "cost_tip.svg", (300, 90), (0, 640), (0.5, 0), active=False,
-                     children=[label("Cost", None, 34, (270, 70), (0, 0), "#ffffff")])
+    # Wide enough for the dearest cheer a player can pay (19 digits).
+    cost_tip = image("CostTip", ART + "cost_tip.svg", (440, 90), (0, 640), (0.5, 0), active=False,
+                     children=[node("Cost", [rect((410, 70)),
+                                             text_comp(34, color="#ffffff", min_size=20)])])
     costs = node("Costs", [rect((300, 60), (0, 650), (0.5, 0))], [
         label("Cost%d" % i, None, 40, (300, 60), (0, 0), "#ff5d8f") for i in range(3)])
     bubble = image("LikeTip", ART + "bubble.svg", (300, 140), (170, 800), (0.5, 0), children=[
@@ -333,7 +335,7 @@ def double_model_dialog():
     return dialog_shell("UnlockDoubleModelDialog", comp, (620, 640), [
         image("Icon", ART + "btn_friend.svg", (150, 150), (0, -110), (0.5, 1)),
         label("Title", "RoleFriendTitle", 42, (500, 64), (0, -230), INK, anchor=(0.5, 1)),
-        node("Body", [rect((520, 100), (0, 30)), text_comp(30, wrap=True),
+        node("Body", [rect((540, 130), (0, 15)), text_comp(30, wrap=True),
                       {"type": "LocalizedText", "term": "RoleFriendBody"}]),
         box("AdBox", "RoleWatchAd", ART + "video.svg"),
         box("CoinBox", "RoleUnlockNow"),

@@ -378,6 +378,7 @@ def spawn_panel():
         {"type": "CanvasGroup"},
         {"type": "SpawnPanel",
          "controllerPrefab": "layouts/town/SpawnController.json",
+         "roomPrefab": "layouts/town/Rooms.json",
          "SonButton": "@SonButton", "electricBtnButton": "@ElectricBtn",
          "Flashcounttext": "@ElectricBtn/CountBadge/Count",
          "roadCenter": "@Preview/RoadCenter", "previewImg": "@Preview",

@@ -40,6 +40,8 @@ public:
     engine::Handle<engine::Text> Flashcounttext;
     // The town scene's SpawnController.
     engine::TemplateRef controllerPrefab;
+    // The houses and their rooms (RoomController), made in houseLayer.
+    engine::TemplateRef roomPrefab;
     SpawnController* spawnController = nullptr;
     // Marker over the preview at the road's centre; its up direction is the road's direction.
     engine::Handle<UIRectPosition> roadCenter;
