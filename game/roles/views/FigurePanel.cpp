@@ -270,10 +270,12 @@ void FigurePanel::OnMarkHighLight(std::string_view name) {
     if (name != "GirlPos" || !Content) {
         return;
     }
-    engine::Transform& content = Content->transform();
-    if (content.childCount() > 1) {
+    // The tutorial's cheer is for the first friend, the one its first level brought: her card.
+    // (The list holds the cards only, the card template lives beside it, so her card is the
+    // list's first child.)
+    if (!roles.empty() && roles.front()) {
         GuideManager::instance().highlightRect =
-            content.GetChild(1).gameObject().GetComponent<engine::RectTransform>();
+            roles.front()->gameObject().GetComponent<engine::RectTransform>();
     }
     if (view) {
         view->vertical = false;
