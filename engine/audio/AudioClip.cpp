@@ -119,18 +119,25 @@ bool OpenOgg(MemoryReader& reader, OggVorbis_File& vf, int& channels, int& rate)
     return true;
 }
 
-// Only the headers, for a clip decoded later: the identification header says the layout.
+// The layout of a clip decoded later, from its identification header alone: an Ogg stream's first
+// page holds just that packet ("\x01vorbis", version, channels, rate). The other headers are read
+// when the clip is decoded; reading them here would cost as much as unpacking the codebooks.
 bool ReadOggHeader(std::span<const uint8_t> b, int& channels, int& rate) {
-    MemoryReader reader{b, 0};
-    OggVorbis_File vf;
-    const ov_callbacks callbacks{ReadMem, SeekMem, nullptr, TellMem};
-    if (ov_test_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) {
+    if (b.size() < 27 || std::memcmp(b.data(), "OggS", 4) != 0 || b[4] != 0 || (b[5] & 0x02) == 0) {
+        return false; // not the first page of a stream
+    }
+    const size_t segments = b[26];
+    const size_t body = 27 + segments;
+    if (b.size() < body + 30 || segments == 0 || b[27] != 30) {
+        return false; // the identification packet is 30 bytes, alone on its page
+    }
+    const uint8_t* p = b.data() + body;
+    if (p[0] != 1 || std::memcmp(p + 1, "vorbis", 6) != 0 || ReadLE32(p + 7) != 0 ||
+        (p[29] & 1) == 0) {
         return false;
     }
-    const vorbis_info* info = ov_info(&vf, -1);
-    channels = info != nullptr ? info->channels : 0;
-    rate = info != nullptr ? int(info->rate) : 0;
-    ov_clear(&vf);
+    channels = p[11];
+    rate = static_cast<int>(ReadLE32(p + 12));
     return channels >= 1 && channels <= 2 && rate > 0;
 }
 

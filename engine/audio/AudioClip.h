@@ -17,10 +17,11 @@ namespace engine {
 class AudioClip {
 public:
     // Loads an Ogg Vorbis (.ogg) or WAV (.wav, 8- or 16-bit PCM) file; null when the file is
-    // missing or its header cannot be read. A WAV file is decoded here; an Ogg Vorbis file is
-    // checked here and decoded on the worker thread, or by the first call that needs its samples
-    // (which then waits for it). A stream that breaks off part-way keeps what decoded before the
-    // break; one that yields nothing plays as silence (length 0).
+    // missing or its header cannot be read. A WAV file is decoded here; of an Ogg Vorbis file only
+    // the identification header is read here, and it is decoded on the worker thread, or by the
+    // first call that needs its samples (which then waits for it). A stream that breaks off
+    // part-way keeps what decoded before the break; one that yields nothing plays as silence
+    // (length 0).
     static std::shared_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
     // Decodes a clip held in memory, at once; the format is told by its first bytes.
     static std::shared_ptr<AudioClip> Decode(std::span<const uint8_t> bytes, std::string name);

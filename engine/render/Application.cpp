@@ -8,6 +8,7 @@
 #include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
 #include "engine/render/Input.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/SceneManager.h"
@@ -58,6 +59,7 @@ bool Application::Init() {
         }
     }
     Paths::SetDataDir(options_.dataDir);
+    RasterCache::SetDirectory(options_.dataDir / "cache" / "raster");
     Time::Reset();
     Time::SetFixedStep(options_.fixedDt > 0.0f ? options_.fixedDt : 0.0f);
     Random::InitState(options_.seed ? *options_.seed

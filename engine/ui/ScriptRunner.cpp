@@ -140,6 +140,22 @@ std::optional<Vec2> ScriptRunner::PointOf(const Json& where) {
     return RectTransformUtility::WorldToScreenPoint(&Canvas::UiCamera(), centre);
 }
 
+void ScriptRunner::Screenshot(Application& app, const Json& value) {
+    const std::string name = value.is_string() ? value.get<std::string>() : "";
+    if (!IsSafeRelativePath(name)) {
+        Fail("refusing screenshot path " + value.dump());
+        return;
+    }
+    const std::filesystem::path file = outputDir / name;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (app.renderer().SaveScreenshot(file)) {
+        screenshots_.push_back(file);
+    } else {
+        Fail("cannot write " + file.string());
+    }
+}
+
 void ScriptRunner::Fail(std::string message) {
     Log::Error("script: " + message);
     errors_.push_back(std::move(message));
@@ -191,6 +207,10 @@ void ScriptRunner::StepSteps(Application& app) {
             }
             if (Time::time() + 1e-6f < untilTime_) {
                 return;
+            }
+            if (s.contains("screenshot")) {
+                // What the held finger shows (a long press), before it lifts.
+                Screenshot(app, s["screenshot"]);
             }
             Input::InjectPointer(PointerPhase::Up, from_);
             next();
@@ -258,20 +278,7 @@ void ScriptRunner::StepSteps(Application& app) {
             }
             next();
         } else if (s.contains("screenshot")) {
-            const std::string name =
-                s["screenshot"].is_string() ? s["screenshot"].get<std::string>() : "";
-            if (!IsSafeRelativePath(name)) {
-                Fail("refusing screenshot path " + s["screenshot"].dump());
-            } else {
-                const std::filesystem::path file = outputDir / name;
-                std::error_code ec;
-                std::filesystem::create_directories(file.parent_path(), ec);
-                if (app.renderer().SaveScreenshot(file)) {
-                    screenshots_.push_back(file);
-                } else {
-                    Fail("cannot write " + file.string());
-                }
-            }
+            Screenshot(app, s["screenshot"]);
             next();
         } else if (s.contains("log")) {
             Log::Info("script: " +

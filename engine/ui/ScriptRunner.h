@@ -10,6 +10,7 @@
 //                                             canvas or through the raw image showing the
 //                                             camera's render texture), or
 //     {"tap": [360, 640], "hold": 1.2},       a canvas point (x right, y down); held for seconds
+//     {"tap": "...", "hold": 1, "screenshot": "held.png"},  the screenshot just before release
 //     {"drag": "Canvas/Dialog/List", "by": [0, -300], "frames": 10},
 //     {"drag": [100, 900], "to": [100, 600]},
 //     {"drag": [100, 900], "by": [0, -500], "hold": 1.0},  the finger rests for seconds at the
@@ -67,6 +68,7 @@ public:
 
 private:
     void Fail(std::string message);
+    void Screenshot(Application& app, const nlohmann::json& value);
     void StepSteps(Application& app);
 
     std::vector<nlohmann::json> steps_;

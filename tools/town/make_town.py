@@ -242,8 +242,20 @@ def panel_ground():
                f'<path d="M300 {h} Q330 300 380 200 Q420 120 360 0 H420 Q480 120 440 220 Q400 320 420 {h} Z" fill="{ROAD}" opacity="0.7"/>'
                f'<g fill="{GRASS_DARK}"><circle cx="40" cy="400" r="40"/><circle cx="690" cy="380" r="46"/>'
                f'<circle cx="620" cy="430" r="30"/></g>'
-               f'<g fill="{PINK}"><circle cx="120" cy="300" r="8"/><circle cx="600" cy="260" r="8"/></g>'
-               f'<g fill="#FFE066"><circle cx="150" cy="330" r="7"/><circle cx="560" cy="300" r="7"/></g>')
+               + "".join(flower(x, y, c) for x, y, c in FLOWERS))
+
+
+# Flowers of the meadow below the town, placed clear of the panel's buttons and their labels
+# (the stun gun at the left, the tap button in the middle, the gift buttons at the right).
+FLOWERS = [(215, 110, PINK), (250, 150, YELLOW), (190, 170, "#FFFFFF"),
+           (500, 100, YELLOW), (470, 140, PINK), (530, 160, "#FFFFFF")]
+
+
+def flower(x, y, petal):
+    petals = "".join(
+        f'<circle cx="{x + 7 * math.cos(math.radians(a)):.1f}" cy="{y + 7 * math.sin(math.radians(a)):.1f}" r="5.5"/>'
+        for a in range(-90, 270, 72))
+    return (f'<g fill="{petal}">{petals}</g><circle cx="{x}" cy="{y}" r="4.5" fill="{CORAL if petal != CORAL else YELLOW}"/>')
 
 
 def badge():
@@ -366,6 +378,7 @@ def spawn_panel():
         {"type": "CanvasGroup"},
         {"type": "SpawnPanel",
          "controllerPrefab": "layouts/town/SpawnController.json",
+         "roomPrefab": "layouts/town/Rooms.json",
          "SonButton": "@SonButton", "electricBtnButton": "@ElectricBtn",
          "Flashcounttext": "@ElectricBtn/CountBadge/Count",
          "roadCenter": "@Preview/RoadCenter", "previewImg": "@Preview",

@@ -270,12 +270,15 @@ void FigurePanel::OnMarkHighLight(std::string_view name) {
     if (name != "GirlPos" || !Content) {
         return;
     }
-    // The tutorial's cheer is for the first friend, the one its first level brought: her card.
-    // (The list holds the cards only, the card template lives beside it, so her card is the
-    // list's first child.)
-    if (!roles.empty() && roles.front()) {
+    engine::Transform& content = Content->transform();
+    // The first friend's card (the one guide 1 has just given); this roster has no leading
+    // child before the cards, so "the second child" would point at the second friend.
+    if (engine::Transform* first = content.Find("Role101")) {
         GuideManager::instance().highlightRect =
-            roles.front()->gameObject().GetComponent<engine::RectTransform>();
+            first->gameObject().GetComponent<engine::RectTransform>();
+    } else if (content.childCount() > 1) {
+        GuideManager::instance().highlightRect =
+            content.GetChild(1).gameObject().GetComponent<engine::RectTransform>();
     }
     if (view) {
         view->vertical = false;

@@ -93,6 +93,8 @@ public:
     void OnUnlockDoubleModel(int32_t roleId);
     void ShowBossKillSonNumber();
     void InitData();
+    // Points the guide's highlight at a tab button ("SpawnBtn", "BattleToggle", ...).
+    void OnMarkHighLight(std::string_view posName);
 
     // The players-rank figure (0 to 99) of a base speed.
     static int32_t PlayersRank(double baseSpeed);

@@ -261,11 +261,15 @@ TEST(AudioClip, ABrokenOggFileKeepsWhatDecodedOrIsRefused) {
     EXPECT_LT(cut->samples(), full->samples());
     EXPECT_TRUE(std::equal(cut->pcm().begin(), cut->pcm().end(), full->pcm().begin()));
 
-    // Cut inside the headers, or not Vorbis at all: refused when loading.
+    // Cut inside the setup headers: the layout is known, nothing decodes, it plays as silence.
     std::vector<uint8_t> head(whole.begin(), whole.begin() + 200);
     std::ofstream(dir / "head.ogg", std::ios::binary)
         .write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
-    EXPECT_FALSE(AudioClip::LoadFile(dir / "head.ogg"));
+    auto headOnly = AudioClip::LoadFile(dir / "head.ogg");
+    ASSERT_TRUE(headOnly);
+    EXPECT_EQ(headOnly->channels(), full->channels());
+    EXPECT_EQ(headOnly->length(), 0.0f);
+    // Not Vorbis at all: refused when loading.
     std::ofstream(dir / "junk.ogg", std::ios::binary) << "OggS and then nothing of the kind";
     EXPECT_FALSE(AudioClip::LoadFile(dir / "junk.ogg"));
     fs::remove_all(dir);

@@ -364,6 +364,28 @@ TEST_F(BattleTest, TheMoveButtonsTurnPagesOnceWithinHalfASecond) {
     EXPECT_NEAR(strip.position(), -570.0f, 1.0f);
 }
 
+TEST_F(BattleTest, TheRightButtonAddsAPageAtTheEndOfTheStripUpToFifty) {
+    // A fresh campaign builds one page that fits the view; a press at its end adds the next
+    // page and turns to it (reaching the end of the scroll view may add one more ahead), until
+    // the fiftieth level.
+    BattlePanel& panel = Open();
+    LevelSelectList& strip = Strip(panel);
+    ASSERT_EQ(strip.itemCount(), 5);
+    EXPECT_TRUE(strip.AtRightEnd());
+    for (int page = 1; page < 10; ++page) {
+        Tap("BattlePanel/LevelStrip/RightBtn");
+        Seconds(1.2f);
+        EXPECT_GE(strip.itemCount(), 5 * (page + 1));
+        EXPECT_NEAR(strip.position(), -570.0f * static_cast<float>(page), 1.0f) << page;
+    }
+    Tap("BattlePanel/LevelStrip/RightBtn");
+    Seconds(1.2f);
+    EXPECT_EQ(strip.itemCount(), 50);
+    EXPECT_NEAR(strip.position(), -5130.0f, 1.0f) << "the last page stays";
+    EXPECT_TRUE(Shown(strip.Item(50)->lockObj.Get()));
+    EXPECT_EQ(UIMgr::instance().Top(), &panel) << "no all-conquered message before the end";
+}
+
 TEST_F(BattleTest, AllConqueredTheRightButtonAtTheEndTellsSo) {
     Pass(50);
     BattlePanel& panel = Open();
