@@ -170,7 +170,7 @@ def skill_entry(n):
                                 {"type": "Button", "pressedScale": 0.95},
                                 {"type": "ItemSkill", "skillId": n, "tipImage": "@./Tip",
                                  "lockImage": "@./Lock", "nameText": "@./Name",
-                                 "levelText": "@./Level"}], [
+                                 "levelText": "@./Level", "levelPill": "@./LevelPill"}], [
         node("Icon", [rect((112, 112), (0, -16), (0.5, 1), (0.5, 1)), image(S + "skill%d.svg" % n)]),
         node("Lock", [rect((80, 80), (0, -48), (0.5, 1), (0.5, 0.5)), image(S + "lock.svg")], active=False),
         node("Tip", [rect((44, 44), (-24, -24), (1, 1)), image(S + "tip.svg")], active=False),
@@ -208,9 +208,9 @@ def shop_panel():
         {"type": "VerticalLayoutGroup", "padding": [12, 12, 8, 24], "spacing": 14,
          "childControlWidth": True, "childControlHeight": True, "childForceExpandHeight": False},
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [
+        section("Skills", "ShopSkills", "SkillGrid", (160, 230), 4, [skill_entry(n) for n in range(1, 7)]),
         section("Houses", "ShopHouses", "Build", (160, 230), 4),
         section("Flash", "ShopFlash", "Electric", (160, 230), 4),
-        section("Skills", "ShopSkills", "SkillGrid", (160, 230), 4, [skill_entry(n) for n in range(1, 7)]),
         section("Roles", "ShopRoles", "Enhancement", (320, 170), 2),
     ])
     boost = top_button("BoostBtn", 236, "icon_speed.svg", None, "button_orange.svg")

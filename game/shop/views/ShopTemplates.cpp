@@ -142,6 +142,7 @@ void RegisterShopTemplates() {
     TemplateFields::Member("ItemSkill", "lockImage", &ItemSkill::lockImage);
     TemplateFields::Member("ItemSkill", "nameText", &ItemSkill::nameText);
     TemplateFields::Member("ItemSkill", "levelText", &ItemSkill::levelText);
+    TemplateFields::Member("ItemSkill", "levelPill", &ItemSkill::levelPill);
 
     DialogFields<ShopTipDialog>("ShopTipDialog");
     TemplateFields::Member("ShopTipDialog", "nameText", &ShopTipDialog::nameText);

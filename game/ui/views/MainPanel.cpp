@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/CountMath.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GlobalParamsMgr.h"
 #include "game/core/GuideConfig.h"
@@ -20,6 +21,7 @@
 #include "game/ui/views/UIMgr.h"
 #include "game/ui/views/UiSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -43,7 +45,8 @@ MainPanel::MainPanel(const MainPanel& other)
       setBtn(other.setBtn), coinBtn(other.coinBtn) {}
 
 int32_t MainPanel::PlayersRank(double baseSpeed) {
-    const int64_t b = static_cast<int64_t>(baseSpeed);
+    // Saturating: an infinite or huge speed is the top band, NaN or a negative one the bottom.
+    const int64_t b = std::max<int64_t>(countmath::TruncToInt64(baseSpeed), 0);
     if (b <= 999) {
         return static_cast<int32_t>(b / 100);
     }
@@ -217,15 +220,24 @@ void MainPanel::InitData() {
     }
 }
 
+void MainPanel::SetCountText(engine::Text& text, int64_t value) {
+    // The grouped form while it fits the counter (shrunk down to its smallest size), else the
+    // short form, which any count fits.
+    text.SetText(Utils::SetStringCommon(value));
+    if (text.IsOverflowing()) {
+        text.SetText(Utils::SetStringToShort(value));
+    }
+}
+
 void MainPanel::OnUpdateSon() {
     if (sonCountText && playerVo) {
-        sonCountText->SetText(Utils::SetStringCommon(playerVo->sonsCount));
+        SetCountText(*sonCountText.Get(), playerVo->sonsCount);
     }
 }
 
 void MainPanel::OnUpdateCoin(bool isAdd) {
     if (coinText && playerVo) {
-        coinText->SetText(Utils::SetStringCommon(playerVo->coin));
+        SetCountText(*coinText.Get(), playerVo->coin);
     }
     if (isAdd) {
         CoinFly();
@@ -248,7 +260,13 @@ void MainPanel::OnUpdateSpeed() {
         rankText->SetText(engine::Localization::Translate(term));
     }
     if (speedText) {
-        speedText->SetText(SpeedText(mgr.speed()));
+        // The grouped form while it fits; past that, and for a speed beyond any count (infinite
+        // after a float overflow), the short form of the count it saturates to.
+        const double speed = mgr.speed();
+        speedText->SetText(SpeedText(speed));
+        if (!std::isfinite(speed) || speedText->IsOverflowing()) {
+            speedText->SetText(Utils::SetStringToShort(countmath::TruncToInt64(speed)) + "/s");
+        }
     }
 }
 

@@ -101,6 +101,8 @@ public:
     static int GetTabIndexByWindowsType(WindowsType type);
     // The production speed as shown: grouped thousands, one decimal, "/s".
     static std::string SpeedText(double speed);
+    // A counter's text: the grouped number, or its short form when that does not fit.
+    static void SetCountText(engine::Text& text, int64_t value);
 
     // Whether the coin flight's template or copy is in the air (tests).
     bool IsFlying(const engine::GameObject& object) const;
