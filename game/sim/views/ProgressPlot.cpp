@@ -235,7 +235,10 @@ void DrawChart(Canvas& c, const Chart& chart, const Result& result) {
         c.Dashed(X, t, t + h, 2.0f, kRole);
         row = X - lastX < 40.0f ? (row + 1) % 3 : 0;
         lastX = X;
-        c.Text(std::to_string(roleId - 100), X + 4.0f, t + 28.0f + 26.0f * row, 22, kRole);
+        // Beside the line, on its left near the right axis.
+        const bool nearRight = X + 36.0f > l + w;
+        c.Text(std::to_string(roleId - 100), nearRight ? X - 4.0f : X + 4.0f,
+               t + 28.0f + 26.0f * row, 22, kRole, nearRight ? 2 : 0);
     }
 
     // Production, then the levels on top.
