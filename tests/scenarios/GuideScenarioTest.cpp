@@ -3,7 +3,9 @@
 // anywhere on a page that a tap ends), in English and in Chinese. Every step it enters is
 // checked, a tap elsewhere is refused, the house taps count, and once the guide is over the boss
 // interval runs and brings a boss. The archive saved at each step is then started again: the
-// guide resumes at the step its resume rules name. Screenshots of every step are kept.
+// guide resumes at the step its resume rules name. Then the house taps of a player past the
+// tutorial: a room's taps, rapid taps and a held press make sons, float their number, and count
+// toward the ten-second record and the tap achievements. Screenshots of every step are kept.
 #include "app/Boot.h"
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/ArchiveMgr.h"
 #include "game/core/GameData.h"
 #include "game/core/GameMgr.h"
@@ -19,6 +22,7 @@
 #include "game/core/PlayerVo.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/views/GuidePanel.h"
+#include "game/scene/views/HouseClickTextSpwan.h"
 #include "game/scene/views/RoomController.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
@@ -271,12 +275,22 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
             ++refusedTaps;
             return true;
         });
-        s.Add("still " + name, [&, top, step](engine::Application&) {
-            if (s.SinceStep() < 0.3f) {
+        // A page that a tap ends takes it (the button under it stays untouched); any other step
+        // holds it.
+        const bool tapAnywhere = step == 1001 || step == 1002 || step == 1016;
+        s.Add("still " + name, [&, top, step, tapAnywhere](engine::Application&) {
+            const GuideManager& g = GuideManager::instance();
+            const bool over = g.guideConfig == nullptr || g.guideConfig->guideId != step;
+            if (tapAnywhere ? !over && s.SinceStep() < 3.0f : s.SinceStep() < 0.3f) {
                 return false;
             }
-            EXPECT_EQ(ShownStep(), step) << "a tap outside the highlight left the step";
-            EXPECT_EQ(TopName(), *top) << "a tap outside the highlight opened a window";
+            EXPECT_NE(TopName(), "SetDialog") << "a tap on the overlay reached the button";
+            if (tapAnywhere) {
+                EXPECT_TRUE(over) << "a tap on the page did not end it";
+            } else {
+                EXPECT_EQ(ShownStep(), step) << "a tap outside the highlight left the step";
+                EXPECT_EQ(TopName(), *top) << "a tap outside the highlight opened a window";
+            }
             return true;
         });
         // Then where the finger points, until the step is over.
@@ -316,13 +330,14 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
         EXPECT_TRUE(Finished(*GameMgr::instance().playerVo(), 1));
         finishedAt = engine::Time::time();
         s.Shot(app, "finished");
-        // The boss interval (four minutes) at a quicker step.
+        // The boss interval (four minutes) at a quicker step: its first run-out starts the
+        // timer, the next one brings a boss.
         engine::Time::SetFixedStep(0.5f);
         return true;
     });
     s.Add("a boss comes after the interval", [&](engine::Application& app) {
         if (GameMgr::instance().liveBossCount < 1) {
-            return engine::Time::time() - finishedAt > 400.0f; // fails below
+            return engine::Time::time() - finishedAt > 800.0f; // fails below
         }
         engine::Time::SetFixedStep(kStep);
         s.Shot(app, "boss");
@@ -349,11 +364,20 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
         const char* top = "SpawnPanel";
     };
     const std::map<int32_t, Resume> expected = {
-        {1001, {1005, true}}, {1002, {1005, true}}, {1005, {1005, true}},
-        {1006, {1007}},       {1007, {1007}},       {1008, {1007}},
-        {1009, {1009, false, "BattlePanel"}},       {1010, {1010}},
-        {1011, {1010}},       {1012, {1013}},       {1013, {1013}},
-        {1014, {1014}},       {1015, {1014}},       {1016, {1016}},
+        {1001, {1005, true}},
+        {1002, {1005, true}},
+        {1005, {1005, true}},
+        {1006, {1007}},
+        {1007, {1007}},
+        {1008, {1007}},
+        {1009, {1009, false, "BattlePanel"}},
+        {1010, {1010}},
+        {1011, {1010}},
+        {1012, {1013}},
+        {1013, {1013}},
+        {1014, {1014}},
+        {1015, {1014}},
+        {1016, {1016}},
     };
     for (const auto& [saved, resume] : expected) {
         SCOPED_TRACE("saved at step " + std::to_string(saved));
@@ -365,7 +389,7 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
         fs::copy_file(saves_ / (std::to_string(saved) + ".save"), again / "gamesave.save");
         Session r(again, language_, shots);
         int32_t shown = 0;
-        int32_t room = -1;
+        int32_t room = 0; // no room while the town is not shown
         std::string top;
         r.Add("resumed", [&](engine::Application& app) {
             if (ShownStep() == 0 || r.SinceStep() < 0.6f) {
@@ -384,6 +408,188 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
         EXPECT_EQ(top, resume.top);
         EXPECT_EQ(room, resume.room ? 1001 : 0);
     }
+}
+
+TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    ResetGameProcess();
+    const fs::path data = fs::path(SCENARIO_OUT_DIR) / "house_taps";
+    const fs::path shots = fs::path(SCENARIO_OUT_DIR) / "house_taps_shots";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    // A first start writes a fresh archive; it becomes a player past the tutorial, five taps
+    // short of the first tap achievement, whose taps give three sons each.
+    {
+        Session boot(data, "English", shots);
+        boot.Add("started", [&boot](engine::Application&) {
+            return TopName() == "SpawnPanel" && boot.SinceStep() > 0.5f;
+        });
+        ASSERT_TRUE(boot.Run(600));
+        ResetGameProcess();
+        auto d = Read(data);
+        ASSERT_TRUE(d);
+        PlayerVo& p = *d->playerVo;
+        p.currentGuidId = 0;
+        p.currentGuideLevel = 0;
+        p.finishGuideIds = std::vector<int32_t>{1, 2, 3, 4, 5, 6};
+        p.clickHouseCount = 95;
+        p.clickAddCount = 3;
+        engine::Paths::SetDataDir(data);
+        ArchiveMgr::ResetForTests();
+        ArchiveMgr::instance().SetGameData(std::move(d));
+        ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
+        ArchiveMgr::ResetForTests();
+        ResetGameProcess();
+    }
+    const auto before = Read(data);
+    ASSERT_TRUE(before);
+    ResetGameProcess();
+
+    Session s(data, "English", shots);
+    Tapper tapper;
+    RoomController* rooms = nullptr;
+    int64_t sons = 0;
+    int32_t taps = 0;
+    const std::string surface = "SpawnPanel/Rooms/SwitchEntrance/TapSurface";
+    s.Add("the town shows", [](engine::Application&) { return TopName() == "SpawnPanel"; });
+    s.Add("the town", [&](engine::Application& app) {
+        if (s.SinceStep() < 1.0f) {
+            return false;
+        }
+        rooms = engine::SceneManager::FindObjectOfType<RoomController>();
+        EXPECT_NE(rooms, nullptr);
+        EXPECT_FALSE(GuideManager::instance().isGuiding);
+        return s.Shot(app, "1_town");
+    });
+    s.Add("enter the first house", [&](engine::Application&) {
+        return tapper.TapObject("SpawnPanel/Rooms/Icons/House1001");
+    });
+    s.Add("its room", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.5f) {
+            return false;
+        }
+        EXPECT_EQ(rooms ? rooms->shownRoom() : 0, 1001);
+        sons = GameMgr::instance().playerVo()->sonsCount;
+        taps = GameMgr::instance().playerVo()->clickHouseCount;
+        return s.Shot(app, "2_room");
+    });
+    // Five single taps, 0.4 s apart.
+    auto single = std::make_shared<int>(0);
+    s.Add("five taps", [&, single](engine::Application& app) {
+        if (s.SinceStep() < 0.4f * static_cast<float>(*single)) {
+            return false;
+        }
+        if (!tapper.TapObject(surface)) {
+            return false;
+        }
+        if (++*single == 1) {
+            s.Shot(app, "3_first_tap");
+        }
+        return *single == 5;
+    });
+    s.Add("the taps counted", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.1f) {
+            return false; // the last tap's release reaches the room in the next frame
+        }
+        const PlayerVo& p = *GameMgr::instance().playerVo();
+        EXPECT_EQ(p.clickHouseCount, taps + 5);
+        EXPECT_EQ(p.sonsCount, sons + 15);
+        EXPECT_EQ(p.clickSpawnSonCount, before->playerVo->clickSpawnSonCount + 15);
+        // The hundredth tap reaches the first stage of the tap achievement.
+        const auto& list = (*p.achieveStates)[static_cast<size_t>(2)];
+        EXPECT_TRUE(list && !list->empty() && (*list)[0] == 0);
+        // The floating number of the last tap is in the air.
+        bool floating = false;
+        if (auto* spawner = engine::SceneManager::FindObjectOfType<HouseClickTextSpwan>()) {
+            for (int i = 0; i < spawner->transform().childCount(); ++i) {
+                engine::GameObject& child = spawner->transform().GetChild(i).gameObject();
+                auto* t = child.GetComponent<engine::Text>();
+                floating = floating || (child.activeInHierarchy() && t && t->text() == "+3");
+            }
+            EXPECT_LE(spawner->created(), 3) << "floating numbers are pooled";
+        }
+        EXPECT_TRUE(floating);
+        taps = p.clickHouseCount;
+        return s.Shot(app, "4_after_taps");
+    });
+    // A held press: three seconds on the room.
+    s.Add("press", [&](engine::Application&) {
+        engine::GameObject* o = Find(surface);
+        engine::Input::InjectPointer(engine::PointerPhase::Down, ScreenOf(*o));
+        return true;
+    });
+    s.Add("hold", [&](engine::Application& app) {
+        if (s.SinceStep() < 3.0f) {
+            if (s.SinceStep() > 2.0f && s.SinceStep() < 2.05f) {
+                s.Shot(app, "5_held");
+            }
+            return false;
+        }
+        engine::GameObject* o = Find(surface);
+        engine::Input::InjectPointer(engine::PointerPhase::Up, ScreenOf(*o));
+        return true;
+    });
+    s.Add("the held press tapped", [&](engine::Application&) {
+        const int32_t held = GameMgr::instance().playerVo()->clickHouseCount - taps;
+        // The press turns long after half a second, then taps every 0.33 s.
+        EXPECT_GE(held, 7);
+        EXPECT_LE(held, 9);
+        taps += held;
+        return true;
+    });
+    auto rapid = std::make_shared<int>(0);
+    s.Add("rapid taps", [&, rapid](engine::Application&) {
+        if (s.SinceStep() < 0.15f * static_cast<float>(*rapid)) {
+            return false;
+        }
+        if (!tapper.TapObject(surface)) {
+            return false;
+        }
+        return ++*rapid == 10;
+    });
+    s.Add("the records", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.1f) {
+            return false;
+        }
+        const PlayerVo& p = *GameMgr::instance().playerVo();
+        EXPECT_EQ(p.clickHouseCount, taps + 10);
+        EXPECT_GE(p.TenTapMaxTimes, 20);
+        const auto& list = (*p.achieveStates)[static_cast<size_t>(9)];
+        EXPECT_TRUE(list && !list->empty() && (*list)[0] == 0)
+            << "twenty taps in ten seconds reach the ten-second achievement";
+        return s.Shot(app, "6_rapid");
+    });
+    s.Add("back to town", [&](engine::Application&) {
+        return tapper.TapObject("SpawnPanel/Rooms/SwitchEntrance/BackBtn");
+    });
+    s.Add("the town again", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.5f) {
+            return false;
+        }
+        EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
+        return s.Shot(app, "7_town_again");
+    });
+    s.Add("a house not owned", [&](engine::Application&) {
+        return tapper.TapObject("SpawnPanel/Rooms/Icons/House1002");
+    });
+    s.Add("offers it", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.5f) {
+            return false;
+        }
+        EXPECT_TRUE(TopName() == "SureBuyDialog" || TopName() == "ShopTipDialog") << TopName();
+        EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
+        return s.Shot(app, "8_house_offer");
+    });
+    ASSERT_TRUE(s.Run()) << "stopped at: " << s.current();
+    const int32_t total = GameMgr::instance().playerVo()->clickHouseCount;
+
+    ResetGameProcess();
+    auto after = Read(data);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->playerVo->clickHouseCount, total);
+    EXPECT_EQ(after->playerVo->clickSpawnSonCount,
+              before->playerVo->clickSpawnSonCount + 3 * (total - 95));
+    EXPECT_GE(after->playerVo->TenTapMaxTimes, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GuideOne, ::testing::Values("English", "Chinese"),
