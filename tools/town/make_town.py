@@ -247,7 +247,7 @@ def panel_ground():
 
 # Flowers of the meadow below the town, placed clear of the panel's buttons and their labels
 # (the stun gun at the left, the tap button in the middle, the gift buttons at the right).
-FLOWERS = [(215, 110, PINK), (250, 150, YELLOW), (190, 170, "#FFFFFF"),
+FLOWERS = [(215, 110, PINK), (250, 150, YELLOW), (150, 80, "#FFFFFF"),
            (500, 100, YELLOW), (470, 140, PINK), (530, 160, "#FFFFFF")]
 
 
