@@ -144,7 +144,7 @@ TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes)
     }
 
     // 3. Fifteen taps bring its 15 hit points down; its coins fly to the counter.
-    ASSERT_TRUE(Run("town_tap_down.json", "English"));
+    ASSERT_TRUE(Run("town_tap_down.json", "Japanese"));
     data = Load();
     ASSERT_NE(data, nullptr);
     const Boss& down = *data->playerVo->recentBoss->front();
