@@ -231,10 +231,12 @@ void ScriptRunner::StepSteps(Application& app) {
                     next();
                     continue;
                 }
+                const float hold = s.contains("hold") ? s["hold"].get<float>() : 0.0f;
                 from_ = *p;
                 to_ = *q;
                 dragFrames_ = std::max(1, s.value("frames", 10));
                 frameCounter_ = 0;
+                dragHold_ = hold;
                 Input::InjectPointer(PointerPhase::Down, from_);
                 phase_ = 1;
                 return;
@@ -243,6 +245,11 @@ void ScriptRunner::StepSteps(Application& app) {
                 ++frameCounter_;
                 const float f = static_cast<float>(frameCounter_) / static_cast<float>(dragFrames_);
                 Input::InjectPointer(PointerPhase::Move, from_ + (to_ - from_) * f);
+                untilTime_ = Time::time() + dragHold_;
+                return;
+            }
+            // The finger rests where it stopped (a scroll list loses its speed) before it lifts.
+            if (Time::time() + 1e-6f < untilTime_) {
                 return;
             }
             Input::InjectPointer(PointerPhase::Up, to_);
