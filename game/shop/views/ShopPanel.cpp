@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/CountMath.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GuideConfig.h"
@@ -149,7 +150,7 @@ void ShopPanel::UpdateTime() {
         return;
     }
     if (adSpeedTimeText) {
-        adSpeedTimeText->SetText(std::to_string(static_cast<int>(timeDown)) + "s");
+        adSpeedTimeText->SetText(std::to_string(countmath::TruncToInt32(timeDown)) + "s");
     }
 }
 
