@@ -621,7 +621,7 @@ def guide_template():
             for n in ("DimTop", "DimBottom", "DimLeft", "DimRight")]
     frame = node("Frame", [rect((96, 96)), image(f"{GUIDE_ART}frame.svg", raycast=False, imageType="Sliced",
                                                   border=[36, 36, 36, 36])])
-    desc = node("DescRoot", [rect((660, 180), (0, 430))], [
+    desc = node("DescRoot", [rect((660, 180), (0, 480))], [
         node("DescBox", [rect((660, 180), (0, 0)), image(f"{GUIDE_ART}desc_box.svg", raycast=False, imageType="Sliced",
                                                           border=[44, 44, 44, 44])], [
             node("DescribeText", [rect((600, 118), (0, 14)), text(34, PURPLE, min_size=22)]),
@@ -651,7 +651,7 @@ def guide_template():
     ], [
         node("Bg", [full(), image(None, color="#00000000"), {"type": "Button"}, {"type": "EventPenetrate"}]),
         node("Dim", [full()], dims + [frame]),
-    ] + story + [finger_root, desc])
+    ] + story + [desc, finger_root])
 
 
 def main():
