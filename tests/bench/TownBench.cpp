@@ -33,7 +33,9 @@
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -114,12 +116,21 @@ void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
     state.counters["setup_allocs"] = static_cast<double>(bench::AllocationCount() - setupStart);
     const long long before = bench::AllocationCount();
     long long frames = 0;
+    // The slowest frame too: strikes, deaths and replacements must not make spikes.
+    double slowest = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         Frame();
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        slowest = std::max(slowest, took.count());
         ++frames;
     }
+    // Read before any counter below is added (each is a new map node).
+    const long long allocations = bench::AllocationCount() - before;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["slowest_frame_us"] = slowest;
     state.counters["strikes"] = static_cast<double>(strikes() - strikesBefore);
     state.counters["pooled"] = static_cast<double>(panel->spawnController->sonPool.size());
     state.counters["followers"] = static_cast<double>(panel->spawnController->sceneSonList.size());

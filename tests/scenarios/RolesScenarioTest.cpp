@@ -151,7 +151,8 @@ TEST(RolesScenario, CheerAFriendUnlockHerOutfitByAnAdAndALockedFriendWithCoins) 
     auto before = Read(data);
     ASSERT_TRUE(before);
     ASSERT_EQ(RunProgram(data, "roles_tease.json", "English"), 0);
-    ExpectScreenshots(data, {"1_panel.png", "2_nora.png", "3_nora_cheered.png"});
+    ExpectScreenshots(data,
+                      {"1_panel.png", "1b_between_cards.png", "2_nora.png", "3_nora_cheered.png"});
     auto after = Read(data);
     ASSERT_TRUE(after);
     EXPECT_EQ(Girl(*after, 103).value, 16) << "one cheer for Nora";
@@ -271,6 +272,39 @@ TEST(RolesScenario, TheDialogsInTheLongestLanguages) {
         }
         EXPECT_EQ(after->playerVo->coin, before->playerVo->coin);
     }
+}
+
+// The panel's other controls: the jump to the red-dot card and back to the top, a friend joined
+// for coins, a locked friend bought through the desktop store sheet, and a hint's way to the
+// level that brings its friend.
+TEST(RolesScenario, JumpButtonsAFriendForCoinsABoughtFriendAndTheWayToHerLevel) {
+    const fs::path data = Prepare("roles_controls", [](GameData& d) {
+        PlayerVo& p = *d.playerVo;
+        p.sonsCount = 50'000'000;
+        p.coin = 2500;
+        p.redDotId = 4;
+        for (int id = 101; id <= 104; ++id) {
+            Girl(d, id).value = 15;
+        }
+        Girl(d, 105).value = 30; // Ivy: her friend Effie is offered for 2,000 coins
+        d.levelVo->currentLevel = 20;
+    });
+    const auto before = Read(data);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(RunProgram(data, "roles_controls.json", "English"), 0);
+    ExpectScreenshots(data,
+                      {"c1_ivy.png", "c2_friend_for_coins.png", "c3_effie_joined.png", "c4_top.png",
+                       "c5_tessa_locked.png", "c6_tessa_hint.png", "c7_store_sheet.png",
+                       "c8_tessa_unlocked.png", "c9_maya_hint.png", "c10_battle.png"});
+    const auto after = Read(data);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(Girl(*before, 105).value2, -1);
+    EXPECT_EQ(Girl(*after, 105).value2, 0) << "Effie joined Ivy";
+    EXPECT_EQ(after->playerVo->coin, before->playerVo->coin - 2000);
+    EXPECT_EQ(Girl(*after, 109).value, 0) << "Tessa bought";
+    EXPECT_EQ(after->playerVo->redDotId, 8);
+    EXPECT_EQ(Girl(*after, 110).value, -1) << "Maya's hint only shows the way";
+    EXPECT_EQ(Girl(*after, 105).value, 30) << "no control cheered Ivy";
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 // battery refused for want of coins; a coin pack bought twice through the store sheet (twice its
 // coins the first time) and a house item bought with them; an ad watched through the overlay for
 // coins; and, started again with the quit stamp two hours back, the offline reward taken doubled
-// by an ad. After each run the archive (`game archive dump`) and the analytics lines are checked;
-// the screenshots are kept under the build tree.
+// by an ad; and the daily share with its picture, paid once a day. After each run the archive
+// (`game archive dump`) and the analytics lines are checked; the screenshots are kept under the
+// build tree.
 #include "engine/base/Paths.h"
 #include "engine/base/WallClock.h"
 #include "game/core/ArchiveMgr.h"
@@ -46,19 +47,21 @@ protected:
     // Runs the program with the script tests/scenarios/scripts/<name>.json (which taps the
     // overlay's buttons by name); false when the program did not end by itself or a step of
     // the script failed (a missing object to tap, say).
-    bool Run(const std::string& name) {
-        return RunScript(name, fs::path(SCENARIO_SCRIPTS_DIR) / (name + ".json"));
+    // A real-time run lets the game clock follow the wall clock (never ahead of it), for rules
+    // that measure real seconds.
+    bool Run(const std::string& name, bool realTime = false) {
+        return RunScript(name, fs::path(SCENARIO_SCRIPTS_DIR) / (name + ".json"), realTime);
     }
     bool RunSteps(const std::string& name, const Json& steps) {
         const fs::path script = data_ / (name + ".json");
         std::ofstream(script) << steps.dump(1);
         return RunScript(name, script);
     }
-    bool RunScript(const std::string& name, const fs::path& script) {
-        const std::string command = "timeout 120 \"" + std::string(GAME_PROGRAM) +
-                                    "\" --headless --fixed-dt 0.0333333 --seed 3 --lang English" +
-                                    " --data-dir \"" + data_.string() + "\" --script \"" +
-                                    script.string() + "\" > \"" +
+    bool RunScript(const std::string& name, const fs::path& script, bool realTime = false) {
+        const std::string command = "timeout 120 \"" + std::string(GAME_PROGRAM) + "\" --headless" +
+                                    (realTime ? "" : " --fixed-dt 0.0333333") +
+                                    " --seed 3 --lang English" + " --data-dir \"" + data_.string() +
+                                    "\" --script \"" + script.string() + "\" > \"" +
                                     (data_ / (name + ".log")).string() + "\" 2>&1";
         const int status = std::system(command.c_str());
         std::ifstream log(data_ / (name + ".log"));
@@ -136,7 +139,7 @@ protected:
     size_t eventsSeen_ = 0;
 };
 
-TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdAndTakesTheOfflineReward) {
+TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdTakesTheOfflineRewardAndShares) {
     // A first start makes the archive; the player then has the tutorial behind them, 5 sons a
     // second of production (no role yet, so no item changes it), the first cheer item of the
     // first role and the second house ready to buy.
@@ -223,6 +226,27 @@ TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdAndTakesTheOffl
     EXPECT_EQ(Count(events, "ad_awardOfflineDoubleReward"), 1u);
     EXPECT_TRUE(Shot("13_offline_reward.png"));
     EXPECT_TRUE(Shot("14_offline_doubled.png"));
+
+    // 5. The daily share from the shop: the dialog shows the two share pictures, the sheet
+    // carries one of them as a PNG, the share pays once; a second share the same day is refused
+    // with a tip, and the back key closes the tip and the dialog.
+    const int64_t sonsBeforeShare = after["playerVo"]["sonsCount"].get<int64_t>();
+    // The sheet must stay open six real seconds for the share to count.
+    ASSERT_TRUE(Run("shop_5_share", true));
+    after = Archive();
+    const int64_t shared = after["playerVo"]["sonsCount"].get<int64_t>() - sonsBeforeShare;
+    EXPECT_GE(shared, 20000);
+    EXPECT_LT(shared, 20000 + 5 * 60);
+    events = NewEvents();
+    EXPECT_EQ(Count(events, "share facebook success"), 1u);
+    std::ifstream picture(data_ / "shared" / "Image.png", std::ios::binary);
+    std::string head(8, '\0');
+    picture.read(head.data(), 8);
+    EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8)) << "the share carries its picture";
+    for (const char* shot : {"15_share_dialog.png", "16_share_sheet.png", "17_shared.png",
+                             "18_shared_once_a_day.png", "19_back_closed_the_dialogs.png"}) {
+        EXPECT_TRUE(Shot(shot)) << shot;
+    }
 }
 
 } // namespace

@@ -77,6 +77,8 @@ void RegisterShopTemplates() {
 
     DialogFields<ShareDialog>("ShareDialog");
     TemplateFields::Member("ShareDialog", "shareBtn", &ShareDialog::shareBtn);
+    TemplateFields::Member("ShareDialog", "picture1", &ShareDialog::picture1);
+    TemplateFields::Member("ShareDialog", "picture2", &ShareDialog::picture2);
 
     DialogFields<AdAccelerateProductionDialog>("AdAccelerateProductionDialog");
     TemplateFields::Member("AdAccelerateProductionDialog", "award",

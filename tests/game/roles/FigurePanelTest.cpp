@@ -11,6 +11,7 @@
 #include "game/core/LevelVo.h"
 #include "game/core/PlayerVo.h"
 #include "game/core/girl.h"
+#include "game/guide/GuideManager.h"
 #include "game/platform/AudioManager.h"
 #include "game/roles/views/HIntDialog.h"
 #include "game/roles/views/ModelDialogs.h"
@@ -384,6 +385,23 @@ TEST_F(FigurePanelTest, EveryFilledInTextFitsInEveryLanguage) {
     for (const std::string& o : overflows) {
         ADD_FAILURE() << "overflows: " << o;
     }
+}
+
+// The tutorial's cheer: its step points at the first friend's card (the one its first level
+// brought) and holds the list still; the cheer lets it scroll again.
+TEST_F(FigurePanelTest, TheTutorialPointsAtTheFirstFriendAndHerCheerFreesTheList) {
+    Girl(101).value = 0;
+    Player().sonsCount = 1000;
+    FigurePanel& panel = Open();
+    GuideManager::instance().highlightRect = nullptr;
+    panel.OnMarkHighLight("GirlPos");
+    ASSERT_NE(GuideManager::instance().highlightRect, nullptr);
+    EXPECT_EQ(&GuideManager::instance().highlightRect->gameObject(),
+              &Card(panel, 101).gameObject());
+    EXPECT_FALSE(panel.view->vertical);
+    TapCard(101);
+    EXPECT_EQ(Girl(101).value, 1);
+    EXPECT_TRUE(panel.view->vertical) << "the cheer lets the list scroll again";
 }
 
 } // namespace
