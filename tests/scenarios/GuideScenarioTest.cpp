@@ -23,6 +23,7 @@
 #include "game/guide/GuideManager.h"
 #include "game/guide/views/GuidePanel.h"
 #include "game/platform/views/LoadingPanel.h"
+#include "game/scene/views/AvatarController.h"
 #include "game/scene/views/HouseClickTextSpwan.h"
 #include "game/scene/views/RoomController.h"
 #include "game/ui/views/BaseWindows.h"
@@ -579,8 +580,40 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
             << "twenty taps in ten seconds reach the ten-second achievement";
         return s.Shot(app, "6_rapid");
     });
+    // The bubble's close control: no bubble comes back until the room is left.
+    s.Add("close the bubble", [&](engine::Application&) {
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        if (a == nullptr || a->exitAlpha() < 0.99f) {
+            return tapper.TapObject(surface) && false; // a tap brings a bubble up first
+        }
+        return tapper.TapObject("SpawnPanel/Rooms/SwitchEntrance/Avatar/Exit");
+    });
+    s.Add("the bubble stays closed", [&](engine::Application&) {
+        if (s.SinceStep() < 0.2f) {
+            return false;
+        }
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        EXPECT_TRUE(a && a->isExit);
+        return tapper.TapObject(surface);
+    });
+    s.Add("no bubble", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.3f) {
+            return false;
+        }
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        EXPECT_EQ(a ? a->exitAlpha() : -1.0f, 0.0f) << "a closed bubble stays closed";
+        return s.Shot(app, "6b_bubble_closed");
+    });
     s.Add("back to town", [&](engine::Application&) {
         return tapper.TapObject("SpawnPanel/Rooms/SwitchEntrance/BackBtn");
+    });
+    s.Add("the bubble may come again", [&](engine::Application&) {
+        if (s.SinceStep() < 0.1f) {
+            return false;
+        }
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        EXPECT_TRUE(a && !a->isExit) << "leaving the room clears the close";
+        return true;
     });
     s.Add("the town again", [&](engine::Application& app) {
         if (s.SinceStep() < 0.5f) {

@@ -424,8 +424,9 @@ def story_page(n):
             x = (i * 97) % w
             y = (i * 53) % 560 + 20
             p.append(f'<circle cx="{x}" cy="{y}" r="{2 + i % 3}" fill="#FFFFFF" opacity="{0.5 + (i % 4) * 0.12:.2f}"/>')
+        p.append(f'<circle cx="{w / 2}" cy="760" r="330" fill="#FFFFFF" opacity="0.08"/>')
         p.append(f'<circle cx="{w / 2}" cy="760" r="290" fill="#3BA7E0"/>')
-        p.append(f'<circle cx="{w / 2 - 60}" cy="700" r="290" fill="#4FC3F7" opacity="0.35"/>')
+        p.append(f'<circle cx="{w / 2 - 40}" cy="730" r="240" fill="#4FC3F7" opacity="0.35"/>')
         # Fifty little lands in patches of colour.
         cols = [GRASS, "#A9E08C", YELLOW, CORAL, "#C7A0FF", GRASS_DARK]
         k = 0
