@@ -210,6 +210,9 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
         }
         return sceneLoadAt > 0.0f;
     });
+    // A new player is asked for the privacy consent over the main panel, and agrees.
+    first.Add("the privacy consent", WaitTop("PrivacyDialog"));
+    first.Add("agree", TapStep("PrivacyDialog/Panel/Ga1"));
     first.Add("the main panel over the town", WaitTop("SpawnPanel"));
     first.Add("settle", WaitSeconds(first, 0.5f));
     first.Add("main panel", [&](engine::Application& app) {

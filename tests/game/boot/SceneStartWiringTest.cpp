@@ -34,6 +34,7 @@
 #include "game/platform/views/GameScenes.h"
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/PrivacyDialog.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/GameProcessReset.h"
 
@@ -166,6 +167,10 @@ protected:
             };
         }
         for (int i = 0; i < 600 && TopName() != "SpawnPanel"; ++i) {
+            // A new player is asked for the privacy consent first.
+            if (auto* consent = dynamic_cast<PrivacyDialog*>(UIMgr::instance().Top())) {
+                consent->Consent();
+            }
             Frame();
         }
         return TopName() == "SpawnPanel" && GameMgr::instance().playerVo() != nullptr;
