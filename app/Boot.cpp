@@ -15,9 +15,13 @@
 
 #include <SDL_ttf.h>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -43,6 +47,52 @@ std::shared_ptr<engine::DesktopOverlay> MakeOverlay(engine::Application& app) {
     return overlay;
 }
 
+// Where the overlay draws a button ("close" of the ad; "confirm" and "cancel" of the store and
+// share sheets); nothing for another name. Its buttons sit at fixed points of the canvas, so a
+// probe showing the right kind of request finds them.
+std::optional<engine::Vec2> OverlayButtonPoint(std::string_view name) {
+    using Button = engine::DesktopOverlay::Button;
+    engine::DesktopOverlay probe;
+    Button button = Button::None;
+    if (name == "close") {
+        button = Button::Close;
+        probe.ShowAd({true, "probe", 5.0f}, [](engine::AdOutcome) {});
+    } else if (name == "confirm" || name == "cancel") {
+        button = name == "confirm" ? Button::Confirm : Button::Cancel;
+        probe.ShowStoreSheet({"probe", "probe", "$1"}, [](bool) {});
+    }
+    const engine::Rect r = probe.ButtonRect(button);
+    if (r.width <= 0.0f) {
+        return std::nullopt;
+    }
+    return engine::Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+// A script taps the overlay's buttons by name ({"tap": "$overlay.confirm"}): the names become
+// their canvas points before the steps run. False (error set) for an unknown button name.
+bool ResolveOverlayTaps(nlohmann::json& steps, std::string* error) {
+    constexpr std::string_view kPrefix = "$overlay.";
+    if (!steps.is_array()) {
+        return true; // the runner reports what is wrong with it
+    }
+    for (nlohmann::json& step : steps) {
+        if (!step.is_object() || !step.contains("tap") || !step["tap"].is_string()) {
+            continue;
+        }
+        const std::string target = step["tap"].get<std::string>();
+        if (!target.starts_with(kPrefix)) {
+            continue;
+        }
+        const auto point = OverlayButtonPoint(std::string_view(target).substr(kPrefix.size()));
+        if (!point) {
+            *error = "the overlay has no button " + target;
+            return false;
+        }
+        step["tap"] = nlohmann::json::array({point->x, point->y});
+    }
+    return true;
+}
+
 } // namespace
 
 bool StartProgram(const ProgramOptions& options) {
@@ -65,7 +115,16 @@ bool InstallScript(engine::Application& app, const ProgramOptions& options) {
         return true;
     }
     std::string error;
-    auto runner = engine::ScriptRunner::Load(options.script, &error);
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "game: %s: cannot be read\n", options.script.c_str());
+        return false;
+    }
+    nlohmann::json steps = nlohmann::json::parse(in, nullptr, false);
+    std::shared_ptr<engine::ScriptRunner> runner;
+    if (ResolveOverlayTaps(steps, &error)) {
+        runner = engine::ScriptRunner::Parse(steps.is_discarded() ? "" : steps.dump(), &error);
+    }
     if (!runner) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return false;

@@ -9,10 +9,12 @@
 // The desktop stand-ins of the platform libraries are installed here, asking the player through
 // the drawn overlay (engine::DesktopOverlay, reachable as DesktopPlatform::Presenter()): it runs
 // with the application's frames, takes the taps while it shows (scripts tap its buttons by canvas
-// point) and is drawn over the scene. Tests that want decisions by policy install the stand-ins
-// with the headless presenter themselves.
+// point, or by name: "$overlay.close", "$overlay.confirm", "$overlay.cancel") and is drawn over
+// the scene. Tests that want decisions by policy install the stand-ins with the headless
+// presenter themselves.
 bool StartProgram(const ProgramOptions& options);
-// Installs the --script steps, if any; false (with a message) when the script cannot be read.
+// Installs the --script steps, if any (the overlay's button names resolved to their points);
+// false (with a message) when the script cannot be read.
 bool InstallScript(engine::Application& app, const ProgramOptions& options);
 // `game gallery ...`: the engine's gallery with the game's windows known to it, so their keys
 // ("Assets/Res/Windows/MainPanel.prefab") can be rendered too.

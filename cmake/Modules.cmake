@@ -7,9 +7,12 @@ function(game_set_warnings target)
     endif()
 endfunction()
 
+# float-cast-overflow is not part of "undefined" for either compiler: a float or double turned into
+# an integer it does not fit is undefined too, so it is checked as well.
 if(GAME_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # engine_module(<name> [DEPS <targets>...])

@@ -1,6 +1,8 @@
 // The content updater over libcurl. Files are fetched into "<sha256>.part" beside the store and
 // renamed to "<sha256>" only after their size and hash are checked, so the store never holds a
-// partial file under a real name.
+// partial file under a real name. libcurl is opened the first time something is fetched: most
+// starts fetch nothing, and the library brings some thirty others (TLS, Kerberos, LDAP, ...) that
+// would all be loaded and relocated before the first frame otherwise.
 #include "engine/assets/ContentUpdater.h"
 
 #include "engine/assets/InstalledContent.h"
@@ -11,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -22,9 +25,56 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void GlobalInit() {
+// The few libcurl calls the updater makes, looked up once in the library opened at run time.
+struct CurlApi {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL* curl) = nullptr;
+    void (*easyCleanup)(CURL* curl) = nullptr;
+    const char* (*easyStrerror)(CURLcode code) = nullptr;
+    std::string failure; // why the library is not there
+};
+
+template <class F>
+bool Bind(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+// Opened and initialised on the first fetch; null (with `error` set) when it cannot be.
+const CurlApi* Curl(std::string* error) {
+    static CurlApi api;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            library = dlopen("libcurl.so", RTLD_NOW | RTLD_LOCAL);
+        }
+        if (library == nullptr) {
+            const char* why = dlerror();
+            api.failure = std::string("cannot load libcurl: ") + (why ? why : "not found");
+            return;
+        }
+        // Kept open for the rest of the run.
+        if (!Bind(library, "curl_global_init", api.globalInit) ||
+            !Bind(library, "curl_easy_init", api.easyInit) ||
+            !Bind(library, "curl_easy_setopt", api.easySetopt) ||
+            !Bind(library, "curl_easy_perform", api.easyPerform) ||
+            !Bind(library, "curl_easy_cleanup", api.easyCleanup) ||
+            !Bind(library, "curl_easy_strerror", api.easyStrerror)) {
+            api.failure = "libcurl lacks a function the updater needs";
+            return;
+        }
+        if (api.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            api.failure = "libcurl did not initialise";
+        }
+    });
+    if (!api.failure.empty()) {
+        *error = api.failure;
+        return nullptr;
+    }
+    return &api;
 }
 
 struct Transfer {
@@ -47,32 +97,35 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // not followed, and a stalled or refused connection fails within the timeouts.
 bool Fetch(const std::string& url, const OperationContext& context,
            std::function<bool(std::span<const uint8_t>)> sink, std::string* error) {
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = Curl(error);
+    if (api == nullptr) {
+        return false;
+    }
+    CURL* curl = api->easyInit();
     if (curl == nullptr) {
         *error = "curl_easy_init failed";
         return false;
     }
     Transfer t{std::move(sink), &context};
     char message[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ContentUpdater::ConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, ContentUpdater::StallTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
+    api->easySetopt(curl, CURLOPT_URL, url.c_str());
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    api->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easySetopt(curl, CURLOPT_FAILONERROR, 1L);
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, ContentUpdater::ConnectTimeoutSeconds);
+    api->easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->easySetopt(curl, CURLOPT_LOW_SPEED_TIME, ContentUpdater::StallTimeoutSeconds);
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &t);
+    api->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->easySetopt(curl, CURLOPT_XFERINFODATA, &t);
+    api->easySetopt(curl, CURLOPT_ERRORBUFFER, message);
+    const CURLcode rc = api->easyPerform(curl);
+    api->easyCleanup(curl);
     if (rc != CURLE_OK) {
-        *error = message[0] != 0 ? message : curl_easy_strerror(rc);
+        *error = message[0] != 0 ? message : api->easyStrerror(rc);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -13,7 +14,8 @@ struct DeviceState {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     bool tried = false;
-    uint64_t generation = 0;
+    // Read by a clip freed on the decoder thread too.
+    std::atomic<uint64_t> generation{0};
 };
 
 DeviceState& State() {
@@ -81,7 +83,7 @@ void AudioDevice::Close() {
 }
 
 uint64_t AudioDevice::Generation() {
-    return State().generation;
+    return State().generation.load();
 }
 
 } // namespace engine

@@ -80,7 +80,19 @@ void WallClock::Advance(double seconds) {
         g_frozenMs = SystemUnixMs();
         g_frozenOffset = SystemOffsetAt(g_frozenMs / 1000);
     }
-    g_frozenMs += static_cast<int64_t>(seconds * 1000.0);
+    // Stays within the calendar (years 1 to 9999), so a huge or NaN step never overflows the
+    // reading nor the ticks made from it.
+    constexpr int64_t kFirstMs = -DateTime::UnixEpochTicks / DateTime::TicksPerMillisecond;
+    constexpr int64_t kLastMs =
+        (DateTime::MaxTicks - DateTime::UnixEpochTicks) / DateTime::TicksPerMillisecond;
+    const double target = static_cast<double>(g_frozenMs) + seconds * 1000.0;
+    if (target >= static_cast<double>(kLastMs)) {
+        g_frozenMs = kLastMs;
+    } else if (target <= static_cast<double>(kFirstMs)) {
+        g_frozenMs = kFirstMs;
+    } else if (target == target) {
+        g_frozenMs = static_cast<int64_t>(target);
+    }
 }
 
 void WallClock::Unfreeze() {

@@ -8,6 +8,7 @@
 #include "engine/base/Time.h"
 #include "engine/base/WallClock.h"
 #include "engine/render/Input.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/SceneManager.h"
@@ -58,6 +59,7 @@ bool Application::Init() {
         }
     }
     Paths::SetDataDir(options_.dataDir);
+    RasterCache::SetDirectory(options_.dataDir / "cache" / "raster");
     Time::Reset();
     Time::SetFixedStep(options_.fixedDt > 0.0f ? options_.fixedDt : 0.0f);
     Random::InitState(options_.seed ? *options_.seed
@@ -132,6 +134,22 @@ void Application::PollEvents() {
                 SceneManager::NotifyPause(false);
             }
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Render textures (and with a lost device, everything) lost their pixels.
+            renderer_->Invalidate();
+            break;
+        case SDL_WINDOWEVENT:
+            // Frames that change nothing are not presented again: a window uncovered, resized
+            // or shown again is given the whole picture once more.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                renderer_->Invalidate();
+            }
+            Input::HandleEvent(e, *renderer_);
+            break;
         default:
             Input::HandleEvent(e, *renderer_);
             break;
@@ -161,7 +179,8 @@ bool Application::Frame() {
 
     if (!options_.headless && options_.targetFps > 0) {
         // Vsync usually paces the frame already; this caps faster displays and covers
-        // renderers without vsync, sleeping instead of spinning.
+        // renderers without vsync and frames that were not presented (nothing changed), so the
+        // game logic keeps its rate while an idle screen costs next to nothing.
         const double target = 1.0 / options_.targetFps;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) /
                              static_cast<double>(SDL_GetPerformanceFrequency());

@@ -2,7 +2,8 @@
 // headless), the clocks and the random seed, then runs frames:
 //   Time::BeginFrame, MainThreadQueue::Drain, input, frame hooks, pointer filters, scene
 //   Update/LateUpdate, deferred destroys (and scene loads), drawing, draw hooks, present, frame
-//   pacing.
+//   pacing. A frame whose picture is the one already shown is neither drawn nor presented
+//   (Renderer); the frame itself, with all its logic, still runs at the same rate.
 // Pause and resume (SDL_APP_WILLENTERBACKGROUND / SDL_APP_DIDENTERFOREGROUND) and quit reach the
 // components through SceneManager::NotifyPause / NotifyQuit.
 #pragma once

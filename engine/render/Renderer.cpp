@@ -117,6 +117,22 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
            inner.y + inner.h <= outer.y + outer.h;
 }
 
+// Mixes one word into a running 64-bit hash.
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+
+uint64_t VertexHash(const SDL_Vertex& v) {
+    uint64_t position = 0;
+    uint64_t uv = 0;
+    uint32_t color = 0;
+    std::memcpy(&position, &v.position, sizeof position);
+    std::memcpy(&uv, &v.tex_coord, sizeof uv);
+    std::memcpy(&color, &v.color, sizeof color);
+    return Mix(Mix(position, uv), color);
+}
+
 SDL_Color ToSdl(Color c) {
     auto byte = [](float v) {
         return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -309,10 +325,16 @@ void Renderer::ApplyTarget(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
     executingTarget_ = target;
     const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
-    if (target == nullptr && bars) {
-        const SDL_Rect clip{static_cast<int>(offset_.x), static_cast<int>(offset_.y),
-                            static_cast<int>(CanvasWidth * scale_ + 0.5f),
-                            static_cast<int>(CanvasHeight * scale_ + 0.5f)};
+    if (target == nullptr && (bars || pass_ != nullptr)) {
+        SDL_Rect clip{0, 0, outputWidth_, outputHeight_};
+        if (bars) {
+            clip = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
+                    static_cast<int>(CanvasWidth * scale_ + 0.5f),
+                    static_cast<int>(CanvasHeight * scale_ + 0.5f)};
+        }
+        if (pass_ != nullptr && !SDL_IntersectRect(&clip, pass_, &clip)) {
+            clip = {0, 0, 0, 0};
+        }
         SDL_RenderSetClipRect(renderer_, &clip);
     } else {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -331,7 +353,7 @@ void Renderer::Clear(Color color) {
 void Renderer::ApplyClear(SDL_Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
-    if (executingTarget_ == nullptr && bars) {
+    if (executingTarget_ == nullptr && (bars || pass_ != nullptr)) {
         // RenderClear ignores the clip rectangle: fill the canvas area instead.
         SDL_BlendMode mode;
         SDL_GetRenderDrawBlendMode(renderer_, &mode);
@@ -388,13 +410,144 @@ void Renderer::Flush() {
         ++framesSkipped_;
         return;
     }
-    Execute();
+    // On the software renderer the output keeps the last picture: only the tiles whose contents
+    // changed are drawn again.
+    const int tilesX = (outputWidth_ + kTile - 1) / kTile;
+    const int tilesY = (outputHeight_ + kTile - 1) / kTile;
+    const bool hashed = software_ && HashTiles(frame_, frameTiles_);
+    const bool partial = hashed && valid_ && tilesValid_ && tilesX == tilesX_ &&
+                         tilesY == tilesY_ && DirtyRects(frameTiles_, tiles_);
+    Execute(partial);
     std::swap(frame_, drawn_);
     frame_.Clear();
+    std::swap(tiles_, frameTiles_);
+    tilesValid_ = hashed;
+    tilesX_ = tilesX;
+    tilesY_ = tilesY;
     valid_ = true;
     presentPending_ = true;
     ++framesDrawn_;
+    if (partial) {
+        ++framesPartial_;
+    }
     TrimScaled();
+}
+
+bool Renderer::HashTiles(const Recording& r, std::vector<uint64_t>& tiles) const {
+    const int tx = (outputWidth_ + kTile - 1) / kTile;
+    const int ty = (outputHeight_ + kTile - 1) / kTile;
+    tiles.assign(static_cast<size_t>(tx) * static_cast<size_t>(ty), 0x243F6A8885A308D3ull);
+    auto mix = [&](const SDL_Rect& b, uint64_t value) {
+        const int x0 = std::max(b.x, 0);
+        const int y0 = std::max(b.y, 0);
+        const int x1 = std::min(b.x + b.w, outputWidth_);
+        const int y1 = std::min(b.y + b.h, outputHeight_);
+        if (x1 <= x0 || y1 <= y0) {
+            return; // off the output: changes nothing that shows
+        }
+        for (int y = y0 / kTile; y <= (y1 - 1) / kTile; ++y) {
+            uint64_t* row = tiles.data() + static_cast<size_t>(y) * static_cast<size_t>(tx);
+            for (int x = x0 / kTile; x <= (x1 - 1) / kTile; ++x) {
+                row[x] = Mix(row[x], value);
+            }
+        }
+    };
+    const SDL_Rect all{0, 0, outputWidth_, outputHeight_};
+    for (const Command& c : r.commands) {
+        switch (c.kind) {
+        case Command::Kind::Target:
+            if (c.texture != nullptr) {
+                return false;
+            }
+            break;
+        case Command::Kind::Clear:
+        case Command::Kind::ClearOutput: {
+            uint32_t color = 0;
+            std::memcpy(&color, &c.color, sizeof color);
+            mix(all, Mix(static_cast<uint64_t>(c.kind) + 1, color));
+            break;
+        }
+        case Command::Kind::Geometry: {
+            const SDL_Vertex* v = r.vertices.data() + c.firstVertex;
+            const int* idx = r.indices.data() + c.firstIndex;
+            const uint64_t base = Mix(0x51, reinterpret_cast<uintptr_t>(c.texture));
+            for (int q = 0; q < c.indexCount; q += 6) {
+                const int n = std::min(6, c.indexCount - q);
+                uint64_t h = base;
+                for (int k = 0; k < n; ++k) {
+                    h = Mix(h, VertexHash(v[idx[q + k]]));
+                }
+                mix(BoundsOf(v, idx + q, n), h);
+            }
+            break;
+        }
+        }
+    }
+    return !tiles.empty();
+}
+
+bool Renderer::DirtyRects(const std::vector<uint64_t>& now, const std::vector<uint64_t>& before) {
+    // Runs of changed tiles along each row; a run right under one of the same columns extends it.
+    constexpr size_t kMaxRects = 12;
+    dirty_.clear();
+    const int tx = tilesX_;
+    size_t open = 0; // rects [open, end) may still grow downwards
+    for (int y = 0; y < tilesY_; ++y) {
+        const size_t rowStart = dirty_.size();
+        for (int x = 0; x < tx;) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(tx) + x;
+            if (now[i] == before[i]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < tx && now[i + static_cast<size_t>(end - x)] !=
+                                   before[i + static_cast<size_t>(end - x)]) {
+                ++end;
+            }
+            bool grown = false;
+            for (size_t k = open; k < rowStart; ++k) {
+                SDL_Rect& d = dirty_[k];
+                if (d.x == x && d.w == end - x && d.y + d.h == y) {
+                    ++d.h;
+                    grown = true;
+                    break;
+                }
+            }
+            if (!grown) {
+                dirty_.push_back({x, y, end - x, 1});
+            }
+            x = end;
+        }
+        // Rects that did not reach this row are closed.
+        size_t keep = open;
+        for (size_t k = open; k < dirty_.size(); ++k) {
+            if (dirty_[k].y + dirty_[k].h != y + 1) {
+                std::swap(dirty_[keep++], dirty_[k]);
+            }
+        }
+        open = keep;
+    }
+    if (dirty_.size() > kMaxRects) {
+        SDL_Rect box = dirty_[0];
+        for (const SDL_Rect& d : dirty_) {
+            SDL_UnionRect(&box, &d, &box);
+        }
+        dirty_.assign(1, box);
+    }
+    int64_t area = 0;
+    for (SDL_Rect& d : dirty_) {
+        d = {d.x * kTile, d.y * kTile, d.w * kTile, d.h * kTile};
+        d.w = std::min(d.w, outputWidth_ - d.x);
+        d.h = std::min(d.h, outputHeight_ - d.y);
+        area += static_cast<int64_t>(d.w) * d.h;
+    }
+    // Past about half of the output, one full pass is cheaper than several clipped ones.
+    return area * 2 <= static_cast<int64_t>(outputWidth_) * outputHeight_;
+}
+
+bool Renderer::InPass(const SDL_Rect& bounds) const {
+    return pass_ == nullptr || SDL_HasIntersection(pass_, &bounds);
 }
 
 bool Renderer::ClearIsRedundant(int commandIndex) const {
@@ -413,10 +566,26 @@ bool Renderer::ClearIsRedundant(int commandIndex) const {
     return false;
 }
 
-void Renderer::Execute() {
+void Renderer::Execute(bool partial) {
     if (software_) {
         FindOccluders();
     }
+    if (!partial) {
+        lastPixelsDrawn_ = static_cast<int64_t>(outputWidth_) * outputHeight_;
+        ExecutePass();
+        return;
+    }
+    lastPixelsDrawn_ = 0;
+    for (const SDL_Rect& part : dirty_) {
+        pass_ = &part;
+        lastPixelsDrawn_ += static_cast<int64_t>(part.w) * part.h;
+        ExecutePass();
+    }
+    pass_ = nullptr;
+    ApplyTarget(nullptr);
+}
+
+void Renderer::ExecutePass() {
     executingTarget_ = nullptr;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (size_t i = 0; i < frame_.commands.size(); ++i) {
@@ -443,9 +612,16 @@ void Renderer::Execute() {
             }
             break;
         case Command::Kind::ClearOutput:
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, pass_);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-            SDL_RenderClear(renderer_);
+            if (pass_ != nullptr) {
+                // RenderClear ignores the clip rectangle.
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, pass_);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_RenderClear(renderer_);
+            }
             ApplyTarget(executingTarget_);
             break;
         case Command::Kind::Clear:
@@ -561,7 +737,8 @@ void Renderer::ExecuteGeometry(int commandIndex) {
     auto flushRun = [&](int end) {
         if (end > runStart) {
             const int count = end - runStart;
-            if (!Hidden(commandIndex, runStart, BoundsOf(v, idx + runStart, count))) {
+            const SDL_Rect bounds = BoundsOf(v, idx + runStart, count);
+            if (InPass(bounds) && !Hidden(commandIndex, runStart, bounds)) {
                 SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + runStart, count);
             }
         }
@@ -580,12 +757,13 @@ void Renderer::ExecuteGeometry(int commandIndex) {
         if (r.dst.x != std::floor(r.dst.x) || r.dst.y != std::floor(r.dst.y) ||
             r.dst.w != std::floor(r.dst.w) || r.dst.h != std::floor(r.dst.h)) {
             // Not on whole pixels: SDL rounds these its own way; let it.
-            if (!Hidden(commandIndex, q, BoundsOf(v, idx + q, 6))) {
+            const SDL_Rect bounds = BoundsOf(v, idx + q, 6);
+            if (InPass(bounds) && !Hidden(commandIndex, q, bounds)) {
                 SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + q, 6);
             }
             continue;
         }
-        if (Hidden(commandIndex, q, dst)) {
+        if (!InPass(dst) || Hidden(commandIndex, q, dst)) {
             continue;
         }
         SDL_Rect src{};

@@ -7,7 +7,10 @@
 // drawn again: the output still shows it. On the software renderer the recorded triangles that
 // form upright rectangles are drawn as rectangle fills and copies: opaque fills without blending,
 // pictures drawn at another size than their own scaled once and kept at that size, and whatever
-// a later opaque rectangle hides entirely not drawn at all.
+// a later opaque rectangle hides entirely not drawn at all. There, a frame that differs from the
+// last one only in part is drawn only where it differs: the output is cut into tiles, each tile
+// keeps a hash of what was drawn over it, and the frame is drawn again clipped to the tiles whose
+// hash changed (a follower walking redraws the strip of road it walks on, not the town).
 #pragma once
 
 #include "engine/base/Math.h"
@@ -73,9 +76,13 @@ public:
     // Forgets what the output and the render textures show (a resized or exposed window, lost
     // render targets): the next frame is drawn and presented in full.
     void Invalidate();
-    // Frames drawn and frames found unchanged (not drawn) since the renderer was made.
+    // Frames drawn, frames found unchanged (not drawn) and, of the drawn ones, frames drawn only
+    // where they changed, since the renderer was made.
     int64_t framesDrawn() const { return framesDrawn_; }
     int64_t framesSkipped() const { return framesSkipped_; }
+    int64_t framesPartial() const { return framesPartial_; }
+    // Output pixels drawn again by the last drawn frame (all of them when drawn in full).
+    int64_t lastPixelsDrawn() const { return lastPixelsDrawn_; }
     // A texture's pixels changed in place: scaled copies made of it are dropped and the next
     // frame is drawn. The text atlas calls it.
     static void TextureChanged(SDL_Texture* texture);
@@ -162,7 +169,17 @@ private:
 
     Renderer() = default;
     void UpdateLayout();
-    void Execute();
+    // Draws frame_: in full, or (partial) each of dirty_ in turn, clipped to it.
+    void Execute(bool partial);
+    void ExecutePass();
+    // Per-tile hashes of what `r` draws on the output; false when it draws into render textures
+    // (whose contents the tiles cannot follow), or has nothing to hash.
+    bool HashTiles(const Recording& r, std::vector<uint64_t>& tiles) const;
+    // The rectangles of the tiles whose hashes differ; false when too much changed to be worth
+    // drawing in parts.
+    bool DirtyRects(const std::vector<uint64_t>& now, const std::vector<uint64_t>& before);
+    // Whether `bounds` (target pixels) meets the part being drawn (always, when drawing in full).
+    bool InPass(const SDL_Rect& bounds) const;
     void ExecuteGeometry(int commandIndex);
     void FindOccluders();
     bool ClearIsRedundant(int commandIndex) const;
@@ -190,6 +207,18 @@ private:
     Recording drawn_;    // what the output shows
     int64_t framesDrawn_ = 0;
     int64_t framesSkipped_ = 0;
+    int64_t framesPartial_ = 0;
+    int64_t lastPixelsDrawn_ = 0;
+    // Tiles of the output (software renderer): the hashes of what drawn_ put on each, those of
+    // the frame being drawn, the grid they were made for, and the parts drawn again.
+    static constexpr int kTile = 32;
+    std::vector<uint64_t> tiles_;
+    std::vector<uint64_t> frameTiles_;
+    int tilesX_ = 0;
+    int tilesY_ = 0;
+    bool tilesValid_ = false;
+    std::vector<SDL_Rect> dirty_;
+    const SDL_Rect* pass_ = nullptr; // the part being drawn, null when drawing in full
     bool presentPending_ = false;
     std::vector<Scaled> scaled_;
     std::vector<DrawnTarget> targets_;

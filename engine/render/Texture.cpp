@@ -2,6 +2,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
 
 #include <SDL.h>
@@ -27,12 +28,20 @@ std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, int width, int h
         Log::Error("Texture: cannot read " + what);
         return nullptr;
     }
-    SDL_Surface* surface =
-        LooksLikeSvg(bytes) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    const bool svg = LooksLikeSvg(bytes);
+    // Vector pictures are drawn once per device: later starts read the pixels back.
+    SDL_Surface* surface = svg ? RasterCache::Load(bytes, width, height) : nullptr;
+    const bool cached = surface != nullptr;
+    if (!surface) {
+        surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    }
     SDL_RWclose(rw);
     if (!surface) {
         Log::Error("Texture: cannot decode " + what + ": " + IMG_GetError());
         return nullptr;
+    }
+    if (svg && !cached) {
+        RasterCache::Store(bytes, width, height, surface);
     }
     auto texture = Texture::FromSurface(surface);
     SDL_FreeSurface(surface);
@@ -67,7 +76,9 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
     }
     // The canvas and render textures are ARGB8888: textures in the same format are copied and
     // blended without swapping channels.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    const bool same = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* rgba =
+        same ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) {
         Log::Error(std::string("Texture: cannot convert pixels: ") + SDL_GetError());
         return nullptr;
@@ -92,7 +103,9 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
         }
         SDL_UnlockSurface(rgba);
     }
-    SDL_FreeSurface(rgba);
+    if (!same) {
+        SDL_FreeSurface(rgba);
+    }
     if (!t->texture_) {
         Log::Error(std::string("Texture: cannot upload: ") + SDL_GetError());
         return nullptr;

@@ -15,7 +15,10 @@
 // value "@path" binds a reference field to the object at that path below the template's root
 // ("@" alone is the root; "@./path" and "@." start from the component's own object): to the
 // object itself, or to its component of the field's type.
-// Bindings are resolved once the whole tree exists.
+// Bindings are resolved once the whole tree exists. Components are added in list order; the
+// fields of one component are set in the order of their names (JSON objects keep their members
+// sorted): a setter that reads another field of its component sees the template's value only
+// when that field's name sorts first.
 //
 // An object's "layer" is a layer name ("Boss") or number; a layer-mask field (a LayerMask member)
 // takes a name, a list of names or a number (see Layers.h). A template-reference field (a

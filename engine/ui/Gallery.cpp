@@ -193,7 +193,9 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
     std::filesystem::create_directories(options.outDir, ec);
 
     ApplicationOptions appOptions;
-    appOptions.headless = true;
+    appOptions.headless = !options.window;
+    appOptions.windowWidth = Renderer::CanvasWidth;
+    appOptions.windowHeight = Renderer::CanvasHeight;
     appOptions.dataDir = options.outDir;
     appOptions.seed = 1;
     appOptions.fixedDt = 1.0f / 60.0f;
@@ -302,10 +304,12 @@ int RunGallery(int argc, char** argv) {
             Paths::SetAssetsDir(argv[++i]);
         } else if (a == "--terms" && i + 1 < argc) {
             options.termFiles.emplace_back(argv[++i]);
+        } else if (a == "--window") {
+            options.window = true;
         } else if (a == "--help") {
             std::printf("usage: game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms "
                         "FILE]... "
-                        "[TEMPLATE_KEY...]\n");
+                        "[--window] [TEMPLATE_KEY...]\n");
             return 0;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "gallery: unknown option %s\n", a.c_str());

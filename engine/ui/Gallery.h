@@ -1,15 +1,18 @@
 // The gallery: renders templates in every language to PNG files and reports the texts that do
 // not fit their rectangles. Runs headless through the application loop.
 //
-//   game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms FILE]... [TEMPLATE_KEY...]
+//   game gallery [--lang NAME|all] [--out DIR] [--assets DIR] [--terms FILE]... [--window]
+//                [TEMPLATE_KEY...]
 //
 // Without keys it renders every template under assets/ui/, assets/layouts/ and assets/windows/.
 // Interface templates are built under a canvas; templates of world objects (whose root is no
 // rectangle) at the scene's root, drawn by their own cameras or, when they have none, by a camera
 // at the world origin at 100 pixels per unit, exactly as the game's frame draws them.
 // Images are written as DIR/<template>_<language>.png. Exit code 0 when everything fits, 3 when a
-// text overflows, 1 on errors. Controls smaller than a finger (88 x 88 canvas units) and texts
-// under 28 units are listed as hints.
+// text overflows, 1 on errors. With --window the same frames are drawn by the window's renderer
+// (a 720 x 1280 window, as the program opens it) and read back from it, to compare the two.
+// Controls smaller than a finger (88 x 88 canvas units) and texts under 28 units are listed as
+// hints.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +28,8 @@ struct GalleryOptions {
     std::filesystem::path outDir = "gallery";
     // Term tables; empty: assets/i18n/terms.csv, then every assets/ui/*.csv.
     std::vector<std::filesystem::path> termFiles;
+    // Draw through a window's renderer instead of the headless surface.
+    bool window = false;
 };
 
 struct GalleryResult {

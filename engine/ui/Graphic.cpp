@@ -26,10 +26,12 @@ void UiMesh::Quad(SDL_Texture* texture, Rect local, Vec2 uv0, Vec2 uv1, Color co
         if (cx1 <= cx0 || cy1 <= cy0) {
             return;
         }
-        const float fx0 = (cx0 - local.x) / local.width;
-        const float fx1 = (cx1 - local.x) / local.width;
-        const float fy0 = (cy0 - local.y) / local.height; // from the bottom
-        const float fy1 = (cy1 - local.y) / local.height;
+        // Clamped: float rounding can put an uncut edge a hair past 1, and a texture coordinate
+        // outside 0..1 makes the software renderer drop the quad.
+        const float fx0 = std::clamp((cx0 - local.x) / local.width, 0.0f, 1.0f);
+        const float fx1 = std::clamp((cx1 - local.x) / local.width, 0.0f, 1.0f);
+        const float fy0 = std::clamp((cy0 - local.y) / local.height, 0.0f, 1.0f); // from the bottom
+        const float fy1 = std::clamp((cy1 - local.y) / local.height, 0.0f, 1.0f);
         const Vec2 n0{uv0.x + (uv1.x - uv0.x) * fx0, uv1.y + (uv0.y - uv1.y) * fy1};
         const Vec2 n1{uv0.x + (uv1.x - uv0.x) * fx1, uv1.y + (uv0.y - uv1.y) * fy0};
         local = {cx0, cy0, cx1 - cx0, cy1 - cy0};

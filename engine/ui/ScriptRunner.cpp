@@ -140,6 +140,22 @@ std::optional<Vec2> ScriptRunner::PointOf(const Json& where) {
     return RectTransformUtility::WorldToScreenPoint(&Canvas::UiCamera(), centre);
 }
 
+void ScriptRunner::Screenshot(Application& app, const Json& value) {
+    const std::string name = value.is_string() ? value.get<std::string>() : "";
+    if (!IsSafeRelativePath(name)) {
+        Fail("refusing screenshot path " + value.dump());
+        return;
+    }
+    const std::filesystem::path file = outputDir / name;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (app.renderer().SaveScreenshot(file)) {
+        screenshots_.push_back(file);
+    } else {
+        Fail("cannot write " + file.string());
+    }
+}
+
 void ScriptRunner::Fail(std::string message) {
     Log::Error("script: " + message);
     errors_.push_back(std::move(message));
@@ -192,6 +208,10 @@ void ScriptRunner::StepSteps(Application& app) {
             if (Time::time() + 1e-6f < untilTime_) {
                 return;
             }
+            if (s.contains("screenshot")) {
+                // What the held finger shows (a long press), before it lifts.
+                Screenshot(app, s["screenshot"]);
+            }
             Input::InjectPointer(PointerPhase::Up, from_);
             next();
             return;
@@ -211,10 +231,12 @@ void ScriptRunner::StepSteps(Application& app) {
                     next();
                     continue;
                 }
+                const float hold = s.contains("hold") ? s["hold"].get<float>() : 0.0f;
                 from_ = *p;
                 to_ = *q;
                 dragFrames_ = std::max(1, s.value("frames", 10));
                 frameCounter_ = 0;
+                dragHold_ = hold;
                 Input::InjectPointer(PointerPhase::Down, from_);
                 phase_ = 1;
                 return;
@@ -223,6 +245,11 @@ void ScriptRunner::StepSteps(Application& app) {
                 ++frameCounter_;
                 const float f = static_cast<float>(frameCounter_) / static_cast<float>(dragFrames_);
                 Input::InjectPointer(PointerPhase::Move, from_ + (to_ - from_) * f);
+                untilTime_ = Time::time() + dragHold_;
+                return;
+            }
+            // The finger rests where it stopped (a scroll list loses its speed) before it lifts.
+            if (Time::time() + 1e-6f < untilTime_) {
                 return;
             }
             Input::InjectPointer(PointerPhase::Up, to_);
@@ -251,20 +278,7 @@ void ScriptRunner::StepSteps(Application& app) {
             }
             next();
         } else if (s.contains("screenshot")) {
-            const std::string name =
-                s["screenshot"].is_string() ? s["screenshot"].get<std::string>() : "";
-            if (!IsSafeRelativePath(name)) {
-                Fail("refusing screenshot path " + s["screenshot"].dump());
-            } else {
-                const std::filesystem::path file = outputDir / name;
-                std::error_code ec;
-                std::filesystem::create_directories(file.parent_path(), ec);
-                if (app.renderer().SaveScreenshot(file)) {
-                    screenshots_.push_back(file);
-                } else {
-                    Fail("cannot write " + file.string());
-                }
-            }
+            Screenshot(app, s["screenshot"]);
             next();
         } else if (s.contains("log")) {
             Log::Info("script: " +

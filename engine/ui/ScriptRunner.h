@@ -10,8 +10,11 @@
 //                                             canvas or through the raw image showing the
 //                                             camera's render texture), or
 //     {"tap": [360, 640], "hold": 1.2},       a canvas point (x right, y down); held for seconds
+//     {"tap": "...", "hold": 1, "screenshot": "held.png"},  the screenshot just before release
 //     {"drag": "Canvas/Dialog/List", "by": [0, -300], "frames": 10},
 //     {"drag": [100, 900], "to": [100, 600]},
+//     {"drag": [100, 900], "by": [0, -500], "hold": 1.0},  the finger rests for seconds at the
+//                                             end before it lifts (a list stops where it is)
 //     {"key": "back"},                        the back button (Escape)
 //     {"submit": "Canvas/Dialog/OkButton"},   a keyboard/controller confirm
 //     {"lang": "Japanese"},
@@ -65,6 +68,7 @@ public:
 
 private:
     void Fail(std::string message);
+    void Screenshot(Application& app, const nlohmann::json& value);
     void StepSteps(Application& app);
 
     std::vector<nlohmann::json> steps_;
@@ -74,6 +78,7 @@ private:
     float untilTime_ = 0.0f;
     Vec2 from_{}, to_{};
     int dragFrames_ = 0;
+    float dragHold_ = 0.0f;
     bool quitAtEnd_ = true;
     bool quitDone_ = false;
     std::vector<std::string> errors_;

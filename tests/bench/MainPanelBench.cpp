@@ -6,6 +6,7 @@
 //   scripts/build release && build/release/tests/bench/bench_MainPanelBench
 #include "app/Boot.h"
 #include "engine/base/Log.h"
+#include "engine/base/Paths.h"
 #include "engine/base/Time.h"
 #include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
@@ -38,6 +39,7 @@ public:
         options.app.frames = -1;
         options.language = "English";
         engine::Log::SetEnabled(false);
+        engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
         app_ = std::make_unique<engine::Application>(options.app);
         ok_ = app_->Init() && StartProgram(options);
         text_ = std::make_unique<TextLibraryScope>();
@@ -76,13 +78,21 @@ Program& P() {
     return program;
 }
 
-void Report(benchmark::State& state, long long allocsBefore, int64_t drawnBefore) {
+void Report(benchmark::State& state, long long allocsBefore, int64_t drawnBefore,
+            int64_t partialBefore) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - allocsBefore) /
         static_cast<double>(state.iterations());
-    state.counters["drawn_per_frame"] =
-        static_cast<double>(P().app().renderer().framesDrawn() - drawnBefore) /
-        static_cast<double>(state.iterations());
+    engine::Renderer& r = P().app().renderer();
+    state.counters["drawn_per_frame"] = static_cast<double>(r.framesDrawn() - drawnBefore) /
+                                        static_cast<double>(state.iterations());
+    // Of the drawn frames, those drawn only where they changed, and the share of the output the
+    // last one drew again.
+    state.counters["partial_per_frame"] = static_cast<double>(r.framesPartial() - partialBefore) /
+                                          static_cast<double>(state.iterations());
+    state.counters["last_drawn_share"] =
+        static_cast<double>(r.lastPixelsDrawn()) /
+        static_cast<double>(static_cast<int64_t>(r.outputWidth()) * r.outputHeight());
 }
 
 // The frame as the loop runs it.
@@ -94,10 +104,11 @@ void BM_MainPanelFrame(benchmark::State& state) {
     engine::Application& app = P().app();
     const long long before = bench::AllocationCount();
     const int64_t drawn = app.renderer().framesDrawn();
+    const int64_t partial = app.renderer().framesPartial();
     for (auto _ : state) {
         app.Frame();
     }
-    Report(state, before, drawn);
+    Report(state, before, drawn, partial);
 }
 BENCHMARK(BM_MainPanelFrame)->Unit(benchmark::kMillisecond);
 
@@ -114,11 +125,12 @@ void BM_MainPanelFrameRedrawn(benchmark::State& state) {
     }
     const long long before = bench::AllocationCount();
     const int64_t drawn = app.renderer().framesDrawn();
+    const int64_t partial = app.renderer().framesPartial();
     for (auto _ : state) {
         app.renderer().Invalidate();
         app.Frame();
     }
-    Report(state, before, drawn);
+    Report(state, before, drawn, partial);
 }
 BENCHMARK(BM_MainPanelFrameRedrawn)->Unit(benchmark::kMillisecond);
 

@@ -244,6 +244,15 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
         return first.SinceStep() > 0.15f && first.Shot(app, "5_tip");
     });
     first.Add("the tip closes by itself", WaitTop("SpawnPanel"));
+    // The tutorial holds every button but the one it points at (GuideScenarioTest plays it);
+    // here it is ended at once, as a player who finished it.
+    first.Add("the tutorial is over", [&](engine::Application&) {
+        GuideManager& guide = GuideManager::instance();
+        for (int i = 0; i < 20 && guide.currentGuideId == 1; ++i) {
+            guide.OverGuide();
+        }
+        return guide.currentGuideId == 0;
+    });
     first.Add("tap settings", TapStep("MainPanel/TopBar/SetBtn"));
     first.Add("the dialog is up", WaitTop("SetDialog"));
     first.Add("dialog shown", [&](engine::Application& app) {

@@ -520,17 +520,17 @@ def skeleton(name, ch, outfit_key):
             "animations": animations}
 
 
-# The figure template: an object at the figure box's bottom centre (where the feet stand)
-# holding the skeleton; one skeleton unit is 100 canvas units.
+# The figure template: a 400 x 520 rectangle whose pivot (bottom centre, where the feet stand)
+# is the skeleton's origin, holding the interface skeleton; one skeleton unit is 100 canvas
+# units. Taps go through it to the card.
 def figure_template(name, outfit_key, label):
     return {
         "name": label,
-        "position": [0, 0, 0],
-        "scale": 100,
-        "layer": 5,
         "components": [
-            {"type": "SkeletonAnimation", "skeleton": "figures/%s/%s.skel.json" % (name, outfit_key),
-             "startAnimation": "animation", "rasterScale": 100, "sortingOrder": 10},
+            {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+             "pivot": [0.5, 0], "sizeDelta": [400, 520], "anchoredPosition": [0, 0]},
+            {"type": "SkeletonGraphic", "skeleton": "figures/%s/%s.skel.json" % (name, outfit_key),
+             "startAnimation": "animation", "skeletonScale": 100, "raycastTarget": False},
         ],
     }
 

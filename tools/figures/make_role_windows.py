@@ -95,6 +95,10 @@ def art():
         '<path d="M20 18 H272 L262 45 L272 72 H20 Q14 72 14 66 V24 Q14 18 20 18 Z" fill="#ff8fb1"/>'))
     write_text(os.path.join(ART_DIR, "info_pill.svg"), svg(200, 200,
         '<rect x="4" y="4" width="192" height="192" rx="48" fill="#ffffff" fill-opacity="0.92"/>'))
+    write_text(os.path.join(ART_DIR, "mark_pill.svg"), svg(460, 76,
+        '<rect x="2" y="2" width="456" height="72" rx="36" fill="#ffffff" fill-opacity="0.85"/>'))
+    write_text(os.path.join(ART_DIR, "label_pill.svg"), svg(150, 40,
+        '<rect x="1" y="1" width="148" height="38" rx="19" fill="#ffffff" fill-opacity="0.85"/>'))
     write_text(os.path.join(ART_DIR, "bar_track.svg"), svg(40, 200,
         '<rect x="2" y="2" width="36" height="196" rx="18" fill="#f1e4ff"/>'))
     write_text(os.path.join(ART_DIR, "bar_fill.svg"), svg(40, 200,
@@ -108,8 +112,8 @@ def art():
     write_text(os.path.join(ART_DIR, "bubble.svg"), svg(300, 140,
         '<rect x="4" y="4" width="292" height="104" rx="44" fill="#ffffff"/>'
         '<path d="M60 100 L44 136 L100 104 Z" fill="#ffffff"/>'))
-    write_text(os.path.join(ART_DIR, "cost_tip.svg"), svg(300, 100,
-        '<rect x="4" y="4" width="292" height="92" rx="46" fill="#5b3f8c" fill-opacity="0.9"/>'))
+    write_text(os.path.join(ART_DIR, "cost_tip.svg"), svg(440, 90,
+        '<rect x="4" y="4" width="432" height="82" rx="41" fill="#5b3f8c" fill-opacity="0.9"/>'))
     write_text(os.path.join(ART_DIR, "btn_outfit.svg"), svg(120, 120,
         '<circle cx="60" cy="60" r="56" fill="#ffd166"/><circle cx="60" cy="60" r="46" fill="#ffe08a"/>'
         '<path d="M40 36 L52 30 Q60 40 68 30 L80 36 L88 52 L78 56 L78 88 L42 88 L42 56 L32 52 Z" fill="#ff7aa2"/>'
@@ -150,31 +154,44 @@ def art():
 # ---- the role card -----------------------------------------------------------------------------
 
 def role_card():
-    info = image("Info", ART + "info_pill.svg", (190, 470), (-30, -150), (1, 1), (1, 1), children=[
-        label("Count", None, 44, (170, 60), (0, -44), "#ff5d8f", anchor=(0.5, 1)),
-        label("Speed", None, 28, (170, 44), (0, -96), INK, anchor=(0.5, 1)),
+    # The right column (counts and bar) and the left one (the two offers) leave the band above
+    # the figure's head free for the like bubble, and the middle free for a friend who joins.
+    # A late friend's production has a dozen digits: its text may shrink further than others.
+    speed = node("Speed", [rect((152, 44), (0, -96), (0.5, 1)),
+                           text_comp(28, color=INK, min_size=14)])
+    info = image("Info", ART + "info_pill.svg", (160, 470), (-20, -280), (1, 1), (1, 1), children=[
+        label("Count", None, 44, (150, 60), (0, -44), "#ff5d8f", anchor=(0.5, 1)),
+        speed,
         image("BarTrack", ART + "bar_track.svg", (40, 300), (0, -130), (0.5, 1), (0.5, 1), children=[
             image("BarFill", ART + "bar_fill.svg", (40, 0), (0, 0), (0.5, 0), (0.5, 0)),
         ]),
-        label("Percent", None, 30, (170, 44), (0, 16), INK, anchor=(0.5, 0), pivot=(0.5, 0)),
+        label("Percent", None, 30, (150, 44), (0, 16), INK, anchor=(0.5, 0), pivot=(0.5, 0)),
     ])
-    sex_btn = button("SexBtn", ART + "btn_outfit.svg", (120, 120), (90, -190), anchor=(0, 1),
-                     children=[label("Label", "RoleOutfitBtn", 24, (150, 36), (0, -76), INK)])
-    double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (90, -350), anchor=(0, 1),
-                        children=[label("Label", "RoleFriendBtn", 24, (150, 36), (0, -76), INK)])
-    cost_tip = image("CostTip", ART + "cost_tip.svg", (300, 90), (0, 640), (0.5, 0), active=False,
-                     children=[label("Cost", None, 34, (270, 70), (0, 0), "#ffffff")])
-    costs = node("Costs", [rect((300, 60), (0, 700), (0.5, 0))], [
+    # The offers' names sit on pills: the backgrounds run from a pale sky to a night.
+    def offer_label(term):
+        return image("LabelPill", ART + "label_pill.svg", (150, 40), (0, -78), children=[
+            label("Label", term, 24, (140, 36), (0, 0), INK)])
+    sex_btn = button("SexBtn", ART + "btn_outfit.svg", (120, 120), (90, -400), anchor=(0, 1),
+                     children=[offer_label("RoleOutfitBtn")])
+    double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (90, -580), anchor=(0, 1),
+                        children=[offer_label("RoleFriendBtn")])
+    # Wide enough for the dearest cheer a player can pay (19 digits).
+    cost_tip = image("CostTip", ART + "cost_tip.svg", (440, 90), (0, 640), (0.5, 0), active=False,
+                     children=[node("Cost", [rect((410, 70)),
+                                             text_comp(34, color="#ffffff", min_size=20)])])
+    costs = node("Costs", [rect((300, 60), (0, 650), (0.5, 0))], [
         label("Cost%d" % i, None, 40, (300, 60), (0, 0), "#ff5d8f") for i in range(3)])
-    bubble = image("LikeTip", ART + "bubble.svg", (300, 140), (170, 720), (0.5, 0), children=[
+    bubble = image("LikeTip", ART + "bubble.svg", (300, 140), (170, 800), (0.5, 0), children=[
         label("Text", None, 28, (270, 96), (0, 14), INK, wrap=True)])
-    marks = node("Marks", [rect((600, 70), (0, 110), (0.5, 0), (0.5, 0))], [
-        node("SonEnough", [rect((600, 70))], [
-            image("Heart", ART + "heart.svg", (56, 56), (-200, 0)),
-            label("Label", "RoleCheerTap", 30, (380, 60), (30, 0), "#ff5d8f")]),
-        node("SonNotEnough", [rect((600, 70))], [
-            image("Heart", ART + "heart_grey.svg", (56, 56), (-200, 0)),
-            label("Label", "sonNotEnough", 30, (380, 60), (30, 0), "#9a8bb0")], active=False),
+    # Whether the next cheer can be paid, on a pill that keeps it readable on any background;
+    # part of the info block, so a locked role shows none.
+    marks = image("Marks", ART + "mark_pill.svg", (460, 76), (0, 110), (0.5, 0), (0.5, 0), children=[
+        node("SonEnough", [stretch()], [
+            image("Heart", ART + "heart.svg", (56, 56), (-185, 0)),
+            label("Label", "RoleCheerTap", 30, (360, 60), (30, 0), "#ff5d8f")]),
+        node("SonNotEnough", [stretch()], [
+            image("Heart", ART + "heart_grey.svg", (56, 56), (-185, 0)),
+            label("Label", "sonNotEnough", 30, (360, 60), (30, 0), "#9a8bb0")], active=False),
     ])
     ribbon = image("NameRibbon", ART + "name_ribbon.svg", (300, 90), (30, -30), (0, 1), (0, 1),
                    children=[label("Name", None, 40, (240, 64), (-10, 0), "#ffffff")])
@@ -188,8 +205,8 @@ def role_card():
              "valueCountText": "@./Left/Info/Count", "nameText": "@./NameRibbon/Name",
              "valuePercentText": "@./Left/Info/Percent", "valueProcess": "@./Left/Info/BarTrack/BarFill",
              "backGround": "@./Frame/Background", "sexObj": "@./Left/SexBtn", "doubleObj": "@./Left/DoubleBtn",
-             "needSonCountText": "@./CostTip/Cost", "sonEnoughObj": "@./Marks/SonEnough",
-             "sonNotEnoughObj": "@./Marks/SonNotEnough", "likeTipText": "@./LikeTip/Text",
+             "needSonCountText": "@./CostTip/Cost", "sonEnoughObj": "@./Left/Marks/SonEnough",
+             "sonNotEnoughObj": "@./Left/Marks/SonNotEnough", "likeTipText": "@./LikeTip/Text",
              "likeTipBg": "@./LikeTip", "costSonTexts": ["@./Costs/Cost0", "@./Costs/Cost1", "@./Costs/Cost2"],
              "leftObj": "@./Left", "selfBtn": "@.", "sexBtn": "@./Left/SexBtn",
              "doubleBtn": "@./Left/DoubleBtn"},
@@ -200,7 +217,7 @@ def role_card():
                                     {"type": "RawImage", "raycastTarget": False}]),
             ]),
             node("RoleBox", [rect((400, 520), (0, 190), (0.5, 0), (0.5, 0))]),
-            ribbon, node("Left", [stretch()], [info, sex_btn, double_btn]), marks, costs, bubble,
+            ribbon, node("Left", [stretch()], [info, sex_btn, double_btn, marks]), bubble, costs,
             cost_tip,
         ],
     }
@@ -318,7 +335,7 @@ def double_model_dialog():
     return dialog_shell("UnlockDoubleModelDialog", comp, (620, 640), [
         image("Icon", ART + "btn_friend.svg", (150, 150), (0, -110), (0.5, 1)),
         label("Title", "RoleFriendTitle", 42, (500, 64), (0, -230), INK, anchor=(0.5, 1)),
-        node("Body", [rect((520, 100), (0, 30)), text_comp(30, wrap=True),
+        node("Body", [rect((540, 130), (0, 15)), text_comp(30, wrap=True),
                       {"type": "LocalizedText", "term": "RoleFriendBody"}]),
         box("AdBox", "RoleWatchAd", ART + "video.svg"),
         box("CoinBox", "RoleUnlockNow"),

@@ -170,7 +170,7 @@ def skill_entry(n):
                                 {"type": "Button", "pressedScale": 0.95},
                                 {"type": "ItemSkill", "skillId": n, "tipImage": "@./Tip",
                                  "lockImage": "@./Lock", "nameText": "@./Name",
-                                 "levelText": "@./Level"}], [
+                                 "levelText": "@./Level", "levelPill": "@./LevelPill"}], [
         node("Icon", [rect((112, 112), (0, -16), (0.5, 1), (0.5, 1)), image(S + "skill%d.svg" % n)]),
         node("Lock", [rect((80, 80), (0, -48), (0.5, 1), (0.5, 0.5)), image(S + "lock.svg")], active=False),
         node("Tip", [rect((44, 44), (-24, -24), (1, 1)), image(S + "tip.svg")], active=False),
@@ -198,7 +198,11 @@ def section(name, key, grid_name, cell, columns, children=None):
 def top_button(name, x, icon, key, art):
     b = button(name, (220, 104), (x, -66), G + art, key, 26, S + icon, anchor=(0.5, 1),
                label_box=(204, 80))
-    b["children"][1]["components"][1]["minSize"] = 14
+    label = b["children"][1]["components"]
+    label[1]["minSize"] = 14
+    # Kept clear of the button's rounded right end.
+    label[0]["sizeDelta"] = [112, 80]
+    label[0]["anchoredPosition"] = [44, 4]
     return b
 
 
@@ -208,9 +212,9 @@ def shop_panel():
         {"type": "VerticalLayoutGroup", "padding": [12, 12, 8, 24], "spacing": 14,
          "childControlWidth": True, "childControlHeight": True, "childForceExpandHeight": False},
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [
+        section("Skills", "ShopSkills", "SkillGrid", (160, 230), 4, [skill_entry(n) for n in range(1, 7)]),
         section("Houses", "ShopHouses", "Build", (160, 230), 4),
         section("Flash", "ShopFlash", "Electric", (160, 230), 4),
-        section("Skills", "ShopSkills", "SkillGrid", (160, 230), 4, [skill_entry(n) for n in range(1, 7)]),
         section("Roles", "ShopRoles", "Enhancement", (320, 170), 2),
     ])
     boost = top_button("BoostBtn", 236, "icon_speed.svg", None, "button_orange.svg")
@@ -333,10 +337,17 @@ def offline_reward():
 
 
 def share():
-    return dialog("ShareDialog", {"type": "ShareDialog", "shareBtn": "@Panel/ShareBtn"}, (600, 480), [
-        node("Icon", [rect((140, 140), (0, 100)), image(S + "icon_share.svg")]),
-        label("Text", (520, 100), (0, -20), 32, "ShareDialogText", wrap=True),
-        button("ShareBtn", (280, 100), (0, -150), G + "button_green.svg", "ShopShareNow", 30,
+    # The two pictures a share may carry (the SDK picks one), framed side by side.
+    def picture(n, x):
+        return node("Frame%d" % n, [rect((232, 232), (x, 110)), image(S + "card.svg", sliced=24)], [
+            node("Picture", [rect((208, 208)), image("art/share/shareImg%d.svg" % n)])])
+    return dialog("ShareDialog", {"type": "ShareDialog", "shareBtn": "@Panel/ShareBtn",
+                                  "picture1": "@Panel/Frame1/Picture",
+                                  "picture2": "@Panel/Frame2/Picture"}, (600, 620), [
+        picture(1, -125),
+        picture(2, 125),
+        label("Text", (520, 110), (0, -90), 32, "ShareDialogText", wrap=True),
+        button("ShareBtn", (280, 100), (0, -225), G + "button_green.svg", "ShopShareNow", 30,
                S + "icon_share.svg"),
     ], "ShopShare")
 

@@ -8,7 +8,7 @@ a boss) and of its windows (SpawnPanel, StungunDialog). Deterministic; the outpu
 
 Art goes to assets/art/town/, world templates to assets/layouts/town/, windows to
 assets/layouts/windows/. The followers' and bosses' animation frames are the animation data's
-(assets/anim/follower, assets/anim/boss).
+(assets/anim/follower; the bosses' pictures are make_bosses.py's).
 """
 import json
 import math
@@ -18,6 +18,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART_DIR = os.path.join(ROOT, "assets", "art", "town")
 TOWN_DIR = os.path.join(ROOT, "assets", "layouts", "town")
 WIN_DIR = os.path.join(ROOT, "assets", "layouts", "windows")
+GIFT_DIR = os.path.join(ROOT, "assets", "layouts", "gifts")
 ART = "art/town/"
 UI = "ui/game/"
 
@@ -172,13 +173,13 @@ def backdrop():
 
 
 def hp_track():
-    return svg(160, 28, f'<rect x="0" y="0" width="160" height="28" rx="14" fill="{PURPLE}"/>'
-                        f'<rect x="4" y="4" width="152" height="20" rx="10" fill="#3A2566"/>')
+    return svg(180, 40, f'<rect x="0" y="0" width="180" height="40" rx="20" fill="{PURPLE}"/>'
+                        f'<rect x="5" y="5" width="170" height="30" rx="15" fill="#3A2566"/>')
 
 
 def hp_fill():
-    return svg(152, 20, f'<rect x="0" y="0" width="152" height="20" rx="10" fill="#FF5C5C"/>'
-                        f'<rect x="8" y="3" width="136" height="5" rx="2.5" fill="#FFFFFF" opacity="0.45"/>')
+    return svg(170, 30, f'<rect x="0" y="0" width="170" height="30" rx="15" fill="#FF5C5C"/>'
+                        f'<rect x="10" y="4" width="150" height="7" rx="3.5" fill="#FFFFFF" opacity="0.45"/>')
 
 
 def star(cx, cy, r_out, r_in, points, rotation=0.0):
@@ -241,8 +242,20 @@ def panel_ground():
                f'<path d="M300 {h} Q330 300 380 200 Q420 120 360 0 H420 Q480 120 440 220 Q400 320 420 {h} Z" fill="{ROAD}" opacity="0.7"/>'
                f'<g fill="{GRASS_DARK}"><circle cx="40" cy="400" r="40"/><circle cx="690" cy="380" r="46"/>'
                f'<circle cx="620" cy="430" r="30"/></g>'
-               f'<g fill="{PINK}"><circle cx="120" cy="300" r="8"/><circle cx="600" cy="260" r="8"/></g>'
-               f'<g fill="#FFE066"><circle cx="150" cy="330" r="7"/><circle cx="560" cy="300" r="7"/></g>')
+               + "".join(flower(x, y, c) for x, y, c in FLOWERS))
+
+
+# Flowers of the meadow below the town, placed clear of the panel's buttons and their labels
+# (the stun gun at the left, the tap button in the middle, the gift buttons at the right).
+FLOWERS = [(215, 110, PINK), (250, 150, YELLOW), (190, 170, "#FFFFFF"),
+           (500, 100, YELLOW), (470, 140, PINK), (530, 160, "#FFFFFF")]
+
+
+def flower(x, y, petal):
+    petals = "".join(
+        f'<circle cx="{x + 7 * math.cos(math.radians(a)):.1f}" cy="{y + 7 * math.sin(math.radians(a)):.1f}" r="5.5"/>'
+        for a in range(-90, 270, 72))
+    return (f'<g fill="{petal}">{petals}</g><circle cx="{x}" cy="{y}" r="4.5" fill="{CORAL if petal != CORAL else YELLOW}"/>')
 
 
 def badge():
@@ -253,6 +266,27 @@ def badge():
 def reward_bubble():
     return svg(200, 88, f'<rect x="2" y="6" width="196" height="80" rx="40" fill="#B86E00" opacity="0.5"/>'
                         f'<rect x="2" y="2" width="196" height="80" rx="40" fill="{CREAM}" stroke="#B86E00" stroke-width="5"/>')
+
+
+# The gift-pack buttons of the spawn panel, one per pack of the configuration (by product name):
+# a wrapped present in the pack's colours.
+GIFTS = [
+    ("starter_pack", "#51CF66", "#2B8A3E", "#FFE066"),
+    ("explorer_pack", "#4DABF7", "#1864AB", "#FF8FB4"),
+    ("champion_pack", "#FFC93C", "#B86E00", "#E8505B"),
+]
+
+
+def gift_icon(box, dark, ribbon):
+    return svg(120, 120,
+               f'<ellipse cx="60" cy="112" rx="44" ry="7" fill="#000000" opacity="0.15"/>'
+               f'<rect x="16" y="50" width="88" height="60" rx="12" fill="{dark}"/>'
+               f'<rect x="16" y="46" width="88" height="58" rx="12" fill="{box}"/>'
+               f'<rect x="10" y="34" width="100" height="24" rx="10" fill="{box}" stroke="{dark}" stroke-width="4"/>'
+               f'<rect x="52" y="34" width="16" height="70" fill="{ribbon}"/>'
+               f'<path d="M60 34 C40 6 18 22 40 34 Z" fill="{ribbon}" stroke="{dark}" stroke-width="3"/>'
+               f'<path d="M60 34 C80 6 102 22 80 34 Z" fill="{ribbon}" stroke="{dark}" stroke-width="3"/>'
+               f'<ellipse cx="34" cy="60" rx="10" ry="5" fill="#FFFFFF" opacity="0.5"/>')
 
 
 # ---- templates ----
@@ -331,7 +365,9 @@ def spawn_panel():
         label("Label", "StungunTitle", 28, (190, 40), (0, -96), color=PURPLE, min_size=20),
     ])
     gift_box = node("GiftBox", [
-        rect((150, 400), (-100, 30), anchor=(1, 0), pivot=(0.5, 0)),
+        rect((150, 420), (-95, 120), anchor=(1, 0), pivot=(0.5, 0)),
+        {"type": "VerticalLayoutGroup", "spacing": 40, "childAlignment": "LowerCenter",
+         "childForceExpandWidth": False, "childForceExpandHeight": False},
     ])
     reward = node("BossReward", [rect((200, 88), (0, 0)), image(ART + "reward_bubble.svg", raycast=False)], [
         node("Coin", [rect((64, 64), (-56, 2)), image(UI + "icon_coin.svg", raycast=False)]),
@@ -342,6 +378,7 @@ def spawn_panel():
         {"type": "CanvasGroup"},
         {"type": "SpawnPanel",
          "controllerPrefab": "layouts/town/SpawnController.json",
+         "roomPrefab": "layouts/town/Rooms.json",
          "SonButton": "@SonButton", "electricBtnButton": "@ElectricBtn",
          "Flashcounttext": "@ElectricBtn/CountBadge/Count",
          "roadCenter": "@Preview/RoadCenter", "previewImg": "@Preview",
@@ -372,7 +409,7 @@ def stungun_dialog():
         full(), {"type": "CanvasGroup"},
         {"type": "StungunDialog", "closeBtn": "@Panel/CloseBtn", "payBtn": "@Panel/PayBtn",
          "des": "@Panel/Des", "redBlink": "@Panel/Des"},
-    ], [node("Backdrop", [full(), image(UI + "backdrop.svg")]), panel])
+    ], [node("Backdrop", [full(), image(UI + "backdrop.svg", color="#FFFFFFA0")]), panel])
 
 
 # World templates. A follower and a boss keep their walking on the root and their animation on
@@ -391,8 +428,8 @@ def spawn_controller():
         node("Flash", [{"type": "ParticleSystem", "sprite": {"file": ART + "spark.svg", "width": 48},
                         "sortingLayer": "Effects", "duration": 0.25, "loop": False, "playOnAwake": False,
                         "emissionRate": 60, "burst": 28, "maxParticles": 60, "lifetime": 0.7,
-                        "speed": 2.6, "spreadDegrees": 360, "startSize": 0.34, "endSize": 0.06,
-                        "startColor": "#FFF3A0", "endColor": "#7B61FF00", "gravity": [0, -1.5],
+                        "speed": 2.8, "spreadDegrees": 360, "startSize": 0.5, "endSize": 0.1,
+                        "startColor": "#FFE45C", "endColor": "#FFFFFF00", "gravity": [0, -1.5],
                         "emitBox": [0.5, 0.6]}]),
     ])
 
@@ -429,15 +466,33 @@ def boss():
             node("Fill", [{"type": "SpriteRenderer", "sprite": ART + "hp_fill.svg", "sortingLayer": "Texts",
                            "sortingOrder": 1}]),
             node("HpText", [{"type": "WorldText", "font": FONT, "fontSize": 40, "color": "#FFFFFF",
-                             "characterSize": 0.0055, "sortingLayer": "Texts", "sortingOrder": 2}]),
+                             "characterSize": 0.0075, "sortingLayer": "Texts", "sortingOrder": 2}]),
         ], position=[0, 1.18, 0]),
         node("KillText", [{"type": "WorldText", "font": FONT, "fontSize": 44, "color": "#E8505B",
-                           "characterSize": 0.012, "sortingLayer": "Texts", "sortingOrder": 3}], active=False),
+                           "characterSize": 0.014, "sortingLayer": "Texts", "sortingOrder": 3}], active=False),
         node("Hit", [
             {"type": "SpriteRenderer", "sprite": "anim/fx/hit_burst.svg", "sortingLayer": "Effects"},
             {"type": "Animator", "controller": "anim/fx/hit.json"},
         ], active=False),
     ], layer="Boss", scale=[0.45, 0.45])
+
+
+def gift_label():
+    # The name plate under a gift button.
+    return svg(150, 44, f'<rect x="2" y="5" width="146" height="37" rx="18.5" fill="#3A2566"/>'
+                        f'<rect x="2" y="2" width="146" height="37" rx="18.5" fill="{PURPLE}" '
+                        f'stroke="#FFFFFF" stroke-width="3"/>')
+
+
+def gift_button(product):
+    # The plate hangs below the present, in the spacing the gift box leaves between buttons.
+    return node(product + "Btn", [
+        rect((130, 130)),
+        image(ART + product + "_btn.svg"),
+        {"type": "CustomButton", "pressedScale": 0.92},
+    ], [node("Plate", [rect((150, 44), (0, -70)), image(ART + "gift_label.svg", raycast=False)], [
+        label("Label", "GiftBtn", 24, (132, 34), (0, 1), min_size=16),
+    ])])
 
 
 def write(path, text):
@@ -456,7 +511,11 @@ def main():
         "spark.svg": spark(), "tap_star.svg": tap_star(), "stungun_button.svg": bolt_icon(),
         "stungun_art.svg": stungun_art(), "tap_button.svg": tap_button(),
         "panel_ground.svg": panel_ground(), "badge.svg": badge(), "reward_bubble.svg": reward_bubble(),
+        "gift_label.svg": gift_label(),
     }
+    for product, box, dark, ribbon in GIFTS:
+        art[product + "_btn.svg"] = gift_icon(box, dark, ribbon)
+        write_json(os.path.join(GIFT_DIR, product + "Btn.json"), gift_button(product))
     for name, body in art.items():
         write(os.path.join(ART_DIR, name), body)
     write_json(os.path.join(TOWN_DIR, "SpawnController.json"), spawn_controller())

@@ -14,17 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
 int32_t CurrentLevel() {
     const LevelVo* lv = GameMgr::instance().levelVo();
     return lv ? lv->currentLevel : 0;
-}
-
-// The scroll view is at its right end.
-bool AtRightEnd(const engine::ScrollRect* scroll) {
-    return scroll != nullptr && scroll->horizontalNormalizedPosition() >= 0.99f;
 }
 
 } // namespace
@@ -104,6 +100,16 @@ float LevelSelectList::position() const {
     return selfTran ? selfTran->anchoredPosition().x : 0.0f;
 }
 
+bool LevelSelectList::AtRightEnd() const {
+    if (scroll && scroll->horizontalNormalizedPosition() >= 0.99f) {
+        return true;
+    }
+    // Items that fit the view leave the scroll view nothing to scroll (its position reads 0),
+    // yet the strip shows its last items: that is the right end as well, or the right button
+    // could never add the next page.
+    return selfTran && position() <= kPageWidth - selfTran->sizeDelta.x + 1.0f;
+}
+
 float LevelSelectList::PagePosition(int32_t level) {
     return -kPageWidth * static_cast<float>(((level + 4) / 5) - 1);
 }
@@ -127,6 +133,7 @@ void LevelSelectList::CreateNew(int n) {
     for (int i = 1; i <= perListLevelCount && n + i <= kMaxItems; ++i) {
         engine::GameObject& copy =
             engine::Instantiate(levelPrefab->gameObject(), &selfTran->gameObject());
+        copy.SetName("Level" + std::to_string(n + i));
         copy.SetActive(true);
         LevelItem* item = copy.GetComponent<LevelItem>();
         if (auto* rect = copy.GetComponent<engine::RectTransform>()) {
@@ -244,11 +251,11 @@ void LevelSelectList::MoveLeft() {
 }
 
 void LevelSelectList::MoveRight(bool isAuto) {
-    const engine::ScrollRect* s = scroll.Get();
-    if (itemCount() < kMaxItems && AtRightEnd(s)) {
+    const bool atRightEnd = AtRightEnd();
+    if (itemCount() < kMaxItems && atRightEnd) {
         CreateNew(itemCount());
     }
-    if (CurrentLevel() > GameMgr::kMaxLevel && AtRightEnd(s)) {
+    if (CurrentLevel() > GameMgr::kMaxLevel && atRightEnd) {
         UIMgr::instance().OpenWindows(WindowsType::PassLevelDialog);
         return;
     }

@@ -55,6 +55,8 @@ public:
     LevelItem* Item(int32_t level) const;
     // The strip's horizontal position (its content's anchored x).
     float position() const;
+    // The strip shows its last items (the scroll view at its right end).
+    bool AtRightEnd() const;
     // Page p (from 0) sits at -570 * p.
     static float PagePosition(int32_t level);
 

@@ -6,8 +6,6 @@
 #include "engine/ui/UiTemplates.h"
 #include "game/achieve/AchievementSystem.h"
 #include "game/core/GameMgr.h"
-#include "game/guide/GuideDriver.h"
-#include "game/guide/GuideManager.h"
 #include "game/platform/InstallDay.h"
 #include "game/platform/SdkManager.h"
 #include "game/shop/GameMgrPurchaseGrants.h"
@@ -64,21 +62,6 @@ void InitCtrl::Start() {
     if (SdkManager::instance().iap) {
         dispatch_->Connect(SdkManager::instance().iap);
     }
-    StartGuide();
-}
-
-// The guide controller's rules, then the resume at start: a stored guide goes on at its resume
-// step, otherwise guide 1 gets "FirstLoginGame". The resume belongs to the town's room view (once
-// its floors are set up) and moves there with it; the guide panel is not in the scene yet either,
-// so the manager's state advances on the game's reports and nothing is shown or held back for it.
-void InitCtrl::StartGuide() {
-    if (GameMgr::instance().playerVo() == nullptr) {
-        return;
-    }
-    guideDriver_ = std::make_unique<GuideDriver>();
-    GuideManager::ResumeHooks hooks;
-    hooks.jumpToBattlePanel = [] { UIMgr::instance().JumpToPanel(WindowsType::BattlePanel); };
-    GuideManager::instance().ResumeAtStart(hooks);
 }
 
 void InitCtrl::Update() {
@@ -90,7 +73,6 @@ void InitCtrl::OnDestroy() {
         mgr->events().TipContentEvent.Unsubscribe(this, &OnTipContent);
     }
     subscribed_ = false;
-    guideDriver_.reset();
     achievements_.reset();
     shopListener_.reset();
     dispatch_->Disconnect();

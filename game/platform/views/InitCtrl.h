@@ -1,8 +1,8 @@
 // The game scene's start: reports the install day, opens the main panel at the bottom of the
 // window stack, routes the game manager's tip requests to the text tip, creates the two
 // long-lived trackers (achievements, shop unlocks), connects purchase successes to the purchase
-// dispatch (granted one frame later) and starts the tutorial guide's rules. Its subscriptions
-// last as long as the game scene.
+// dispatch (granted one frame later). Its subscriptions last as long as the game scene. The
+// tutorial's rules are the guide controller's; its resume is the room view's.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -13,7 +13,6 @@
 #include <string_view>
 
 class AchievementSystem;
-class GuideDriver;
 class ShopListener;
 
 class InitCtrl : public engine::Component {
@@ -33,12 +32,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void StartGuide();
-
     std::unique_ptr<PurchaseGrants> grants_;
     std::unique_ptr<PurchaseDispatch> dispatch_;
     std::unique_ptr<AchievementSystem> achievements_;
     std::unique_ptr<ShopListener> shopListener_;
-    std::unique_ptr<GuideDriver> guideDriver_;
     bool subscribed_ = false;
 };

@@ -271,7 +271,12 @@ void FigurePanel::OnMarkHighLight(std::string_view name) {
         return;
     }
     engine::Transform& content = Content->transform();
-    if (content.childCount() > 1) {
+    // The first friend's card (the one guide 1 has just given); this roster has no leading
+    // child before the cards, so "the second child" would point at the second friend.
+    if (engine::Transform* first = content.Find("Role101")) {
+        GuideManager::instance().highlightRect =
+            first->gameObject().GetComponent<engine::RectTransform>();
+    } else if (content.childCount() > 1) {
         GuideManager::instance().highlightRect =
             content.GetChild(1).gameObject().GetComponent<engine::RectTransform>();
     }

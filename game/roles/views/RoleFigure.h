@@ -3,13 +3,13 @@
 // played through their tracks. One place names the skeleton component the templates carry.
 #pragma once
 
-#include "engine/anim/SkeletonAnimation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/SkeletonGraphic.h"
 
 #include <string>
 #include <string_view>
 
-using RoleFigureAnimation = engine::SkeletonAnimation;
+using RoleFigureAnimation = engine::SkeletonGraphic;
 
 // The template key of a figure: `model` is "Dress" (first outfit) or "Undress" (second outfit).
 inline std::string RoleFigureKey(std::string_view womanName, std::string_view model) {

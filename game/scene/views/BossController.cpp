@@ -8,6 +8,7 @@
 #include "engine/render/WorldText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 #include "game/core/Boss.h"
 #include "game/core/GameMgr.h"
 #include "game/core/PlayerVo.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kDeathSound = 3;
 // The hit effect shows this far above the struck follower.
 constexpr float kHitEffectRise = 1.0f;
+constexpr float kKillTextRise = 0.35f;
+constexpr float kKillTextSeconds = 0.9f;
 // Hunting aims at a point this close around the follower, so bosses do not sit on it exactly.
 constexpr float kAimJitter = 0.1f;
 
@@ -164,10 +167,17 @@ void BossController::AttackSon(int64_t killed) {
     }
     const engine::Vec3 at = target->transform().position();
     if (killSonEffect) {
+        engine::GameObject& text = killSonEffect->gameObject();
+        engine::Tweens::Kill(text);
+        text.SetActive(true);
         killSonEffect->transform().SetPosition(at);
         killSonEffect->SetText(Utils::SetStringToShort(killed));
+        // The number rises a little over the follower, then goes.
+        engine::Tweens::Move(text.transform(), {at.x, at.y + kKillTextRise, at.z}, kKillTextSeconds)
+            .OnComplete([&text] { text.SetActive(false); });
     }
     if (killAni) {
+        killAni->gameObject().SetActive(true);
         killAni->transform().SetPosition({at.x, at.y + kHitEffectRise, at.z});
         killAni->Play("Idle", 0.0f);
     }

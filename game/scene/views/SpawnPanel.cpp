@@ -26,6 +26,7 @@
 #include "game/core/views/UtilsCoordinates.h"
 #include "game/guide/GuideManager.h"
 #include "game/platform/ResourceMgr.h"
+#include "game/scene/views/RoomController.h"
 #include "game/scene/views/SpawnController.h"
 #include "game/ui/views/CustomButton.h"
 #include "game/ui/views/UIMgr.h"
@@ -61,8 +62,8 @@ engine::Canvas* RootCanvasOf(engine::GameObject& object) {
 SpawnPanel::SpawnPanel(const SpawnPanel& other)
     : BaseWindows(other), SonButton(other.SonButton), electricBtnButton(other.electricBtnButton),
       Flashcounttext(other.Flashcounttext), controllerPrefab(other.controllerPrefab),
-      roadCenter(other.roadCenter), previewImg(other.previewImg), houseBtn(other.houseBtn),
-      oneHouseBtn(other.oneHouseBtn), backSceneBtn(other.backSceneBtn),
+      roomPrefab(other.roomPrefab), roadCenter(other.roadCenter), previewImg(other.previewImg),
+      houseBtn(other.houseBtn), oneHouseBtn(other.oneHouseBtn), backSceneBtn(other.backSceneBtn),
       electricBtn(other.electricBtn), houseLayer(other.houseLayer), bossReward(other.bossReward),
       rewardText(other.rewardText), giftBox(other.giftBox) {}
 
@@ -114,6 +115,14 @@ void SpawnPanel::Register() {
         electricBtnButton->onClick.AddListener([this] { Shock(); });
     }
     SetUpScene();
+    // The houses and their rooms hook in here: their view (the room controller with its
+    // floating tap texts) is built once, under houseLayer, after the scene and before the
+    // panel's own subscriptions; nothing below depends on it.
+    if (auto* room = roomPrefab.empty() || !houseLayer
+                         ? nullptr
+                         : roomPrefab.InstantiateWith<RoomController>(&houseLayer->gameObject())) {
+        room->Attach(*this);
+    }
     e.BossRewardItemSpawnEvent.Subscribe<&SpawnPanel::OnSpawnBossReward>(this);
     // The spot the reward flies to: near the coin counter at the top right.
     const engine::Vec2 screen = engine::Canvas::UiCamera().targetSize();
@@ -236,6 +245,8 @@ void SpawnPanel::SonSpawnLog() {
     GameMgr& mgr = GameMgr::instance();
     mgr.ClickHouse();
     mgr.SwichRoomId(0);
+    // The floating "+" number over the button is the rooms' (their click-text spawner), shown
+    // from here once their view is built in Register.
 }
 
 void SpawnPanel::Shock() {

@@ -4,7 +4,10 @@
 // registers; the controller then lives for the rest of the run, also while the panel is closed.
 //
 // The houses and their rooms are not this panel's: its "Houses" child (houseLayer) is the slot
-// where their tap areas and the room view go, above the preview and below the panel's buttons.
+// where their tap areas and the room view go, above the preview and below the panel's buttons,
+// and Register marks where their view is built (once, right after the scene). The tutorial's
+// house targets (houseBtn, oneHouseBtn, backSceneBtn) point at that slot until the rooms bind
+// their own controls.
 #pragma once
 
 #include "engine/base/Math.h"
@@ -37,6 +40,8 @@ public:
     engine::Handle<engine::Text> Flashcounttext;
     // The town scene's SpawnController.
     engine::TemplateRef controllerPrefab;
+    // The houses and their rooms (RoomController), made in houseLayer.
+    engine::TemplateRef roomPrefab;
     SpawnController* spawnController = nullptr;
     // Marker over the preview at the road's centre; its up direction is the road's direction.
     engine::Handle<UIRectPosition> roadCenter;

@@ -8,6 +8,7 @@
 #include "game/core/GameMgr.h"
 #include "game/platform/SdkManager.h"
 #include "game/shop/views/Award.h"
+#include "game/shop/views/SharePictures.h"
 #include "game/ui/views/UIMgr.h"
 
 #include <charconv>
@@ -31,6 +32,7 @@ void SetTerm(const engine::Handle<engine::LocalizedText>& text, std::string_view
 
 void DoubleRewardDialog::Register() {
     Dialog::Register();
+    InstallSharePictures();
     if (shareBtn) {
         shareBtn->onClick.AddListener([this] { OnClickShareBtn(); });
     }

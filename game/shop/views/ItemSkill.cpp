@@ -16,7 +16,8 @@
 
 ItemSkill::ItemSkill(const ItemSkill& other)
     : engine::Component(other), skillId(other.skillId), tipImage(other.tipImage),
-      lockImage(other.lockImage), nameText(other.nameText), levelText(other.levelText) {}
+      lockImage(other.lockImage), nameText(other.nameText), levelText(other.levelText),
+      levelPill(other.levelPill) {}
 
 void ItemSkill::Awake() {
     if (GameMgr::instance().playerVo() != nullptr) {
@@ -78,7 +79,11 @@ void ItemSkill::UpdateData() {
         }
     }
     if (levelText) {
+        // The level and its pill show once the skill is bought.
         levelText->SetText(data->level > 0 ? "Lv " + std::to_string(data->level) : "");
+        if (engine::GameObject* pill = levelPill.Get()) {
+            pill->SetActive(data->level > 0);
+        }
     }
 }
 
@@ -104,4 +109,5 @@ void ItemSkill::RemapReferences(const engine::CloneMap& map) {
     lockImage = map.Remap(lockImage);
     nameText = map.Remap(nameText);
     levelText = map.Remap(levelText);
+    levelPill = map.Remap(levelPill);
 }

@@ -23,6 +23,7 @@ public:
     engine::Handle<engine::GameObject> lockImage;
     engine::Handle<engine::Text> nameText;
     engine::Handle<engine::Text> levelText;
+    engine::Handle<engine::GameObject> levelPill;
     SkillVo* data = nullptr;
 
     ItemSkill() = default;

@@ -1,16 +1,28 @@
 // The daily share.
 #include "game/shop/views/ShareDialog.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/GameMgr.h"
 #include "game/core/PlayerVo.h"
 #include "game/platform/SdkManager.h"
 #include "game/shop/ShareRules.h"
+#include "game/shop/views/SharePictures.h"
 #include "game/ui/views/UIMgr.h"
 #include "game/ui/views/UiSound.h"
 
 void ShareDialog::Register() {
     Dialog::Register();
+    InstallSharePictures();
+    int n = 1;
+    for (engine::Image* picture : {picture1.Get(), picture2.Get()}) {
+        if (picture != nullptr) {
+            if (auto sprite = SharePictureSprite(n)) {
+                picture->sprite = sprite;
+            }
+        }
+        ++n;
+    }
     if (shareBtn) {
         shareBtn->onClick.AddListener([this] { OnClickShareBtn(); });
     }
@@ -36,4 +48,6 @@ void ShareDialog::OnClickShareBtn() {
 void ShareDialog::RemapReferences(const engine::CloneMap& map) {
     Dialog::RemapReferences(map);
     shareBtn = map.Remap(shareBtn);
+    picture1 = map.Remap(picture1);
+    picture2 = map.Remap(picture2);
 }

@@ -6,11 +6,15 @@
 
 namespace engine {
 class Button;
-}
+class Image;
+} // namespace engine
 
 class ShareDialog : public Dialog {
 public:
     engine::Handle<engine::Button> shareBtn;
+    // The two share pictures, shown as the dialog is registered.
+    engine::Handle<engine::Image> picture1;
+    engine::Handle<engine::Image> picture2;
 
     void Register() override;
     void OnClickShareBtn();

@@ -3,9 +3,11 @@
 
 #include "engine/i18n/Localization.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/CountMath.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GuideConfig.h"
@@ -148,7 +150,7 @@ void ShopPanel::UpdateTime() {
         return;
     }
     if (adSpeedTimeText) {
-        adSpeedTimeText->SetText(std::to_string(static_cast<int>(timeDown)) + "s");
+        adSpeedTimeText->SetText(std::to_string(countmath::TruncToInt32(timeDown)) + "s");
     }
 }
 
@@ -209,13 +211,20 @@ void ShopPanel::GuideClickFirstSkill() {
 
 void ShopPanel::OnMarkHighlightRect(std::string_view posName) {
     GuideManager& guide = GuideManager::instance();
-    engine::Transform* scrollContent = nullptr;
-    if (enhancementContent && enhancementContent->transform().parent()) {
-        scrollContent = enhancementContent->transform().parent()->parent();
-    }
+    // The list's content is the grandparent of the role items (content / section / grid).
+    engine::Transform* section =
+        enhancementContent ? enhancementContent->transform().parent() : nullptr;
+    engine::Transform* content = section ? section->parent() : nullptr;
+    auto* contentRect =
+        content ? content->gameObject().GetComponent<engine::RectTransform>() : nullptr;
     if (posName == "PropBtn") {
-        if (scrollContent) {
-            scrollContent->SetLocalPosition({0.0f, 260.0f, 0.0f});
+        // Scrolled so that the role items' section starts at the top of the list.
+        if (contentRect && section) {
+            engine::LayoutRebuilder::ForceRebuild(*contentRect);
+            if (auto* sectionRect = section->gameObject().GetComponent<engine::RectTransform>()) {
+                contentRect->SetAnchoredPosition(
+                    {contentRect->anchoredPosition().x, -sectionRect->anchoredPosition().y});
+            }
         }
         if (enhancementContent && enhancementContent->transform().childCount() > 0) {
             guide.highlightRect = enhancementContent->transform()
@@ -224,8 +233,9 @@ void ShopPanel::OnMarkHighlightRect(std::string_view posName) {
                                       .GetComponent<engine::RectTransform>();
         }
     } else if (posName == "Skill1Btn") {
-        if (scrollContent) {
-            scrollContent->SetLocalPosition({0.0f, 0.0f, 0.0f});
+        // The skills are the list's first section.
+        if (contentRect) {
+            contentRect->SetAnchoredPosition({contentRect->anchoredPosition().x, 0.0f});
         }
         guide.highlightRect = skill1Rect.Get();
     }

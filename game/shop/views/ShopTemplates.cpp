@@ -77,6 +77,8 @@ void RegisterShopTemplates() {
 
     DialogFields<ShareDialog>("ShareDialog");
     TemplateFields::Member("ShareDialog", "shareBtn", &ShareDialog::shareBtn);
+    TemplateFields::Member("ShareDialog", "picture1", &ShareDialog::picture1);
+    TemplateFields::Member("ShareDialog", "picture2", &ShareDialog::picture2);
 
     DialogFields<AdAccelerateProductionDialog>("AdAccelerateProductionDialog");
     TemplateFields::Member("AdAccelerateProductionDialog", "award",
@@ -142,6 +144,7 @@ void RegisterShopTemplates() {
     TemplateFields::Member("ItemSkill", "lockImage", &ItemSkill::lockImage);
     TemplateFields::Member("ItemSkill", "nameText", &ItemSkill::nameText);
     TemplateFields::Member("ItemSkill", "levelText", &ItemSkill::levelText);
+    TemplateFields::Member("ItemSkill", "levelPill", &ItemSkill::levelPill);
 
     DialogFields<ShopTipDialog>("ShopTipDialog");
     TemplateFields::Member("ShopTipDialog", "nameText", &ShopTipDialog::nameText);

@@ -1,5 +1,6 @@
 // The phone's back button (Escape on the desktop): closes the top dialog; over a full-screen
 // panel it asks whether to quit the game. A text tip on top closes by itself and is left alone.
+// While a guide step shows, the guide holds it like any touch outside the highlighted control.
 #pragma once
 
 #include "engine/scene/Component.h"

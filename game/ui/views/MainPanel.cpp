@@ -10,14 +10,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/core/CountMath.h"
 #include "game/core/GameMgr.h"
 #include "game/core/GlobalParamsMgr.h"
+#include "game/core/GuideConfig.h"
 #include "game/core/SdkConfig.h"
 #include "game/core/Utils.h"
+#include "game/guide/GuideManager.h"
 #include "game/ui/views/RewardShow.h"
 #include "game/ui/views/UIMgr.h"
 #include "game/ui/views/UiSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -41,7 +45,8 @@ MainPanel::MainPanel(const MainPanel& other)
       setBtn(other.setBtn), coinBtn(other.coinBtn) {}
 
 int32_t MainPanel::PlayersRank(double baseSpeed) {
-    const int64_t b = static_cast<int64_t>(baseSpeed);
+    // Saturating: an infinite or huge speed is the top band, NaN or a negative one the bottom.
+    const int64_t b = std::max<int64_t>(countmath::TruncToInt64(baseSpeed), 0);
     if (b <= 999) {
         return static_cast<int32_t>(b / 100);
     }
@@ -171,7 +176,7 @@ void MainPanel::Subscribe() {
     e.RedDotEvent.Subscribe<&MainPanel::OnFigureRedDot>(this);
     e.CloseRedDotEvent.Subscribe<&MainPanel::OnCloseRedDot>(this);
     e.UnlockDoubleModelCompleteEvent.Subscribe<&MainPanel::OnUnlockDoubleModel>(this);
-    // The guide's highlight requests join here once the guide manager exists.
+    GuideManager::instance().MarkHighlightRectEvent.Subscribe<&MainPanel::OnMarkHighLight>(this);
 }
 
 void MainPanel::Unsubscribe() {
@@ -193,6 +198,7 @@ void MainPanel::Unsubscribe() {
     e.RedDotEvent.Unsubscribe<&MainPanel::OnFigureRedDot>(this);
     e.CloseRedDotEvent.Unsubscribe<&MainPanel::OnCloseRedDot>(this);
     e.UnlockDoubleModelCompleteEvent.Unsubscribe<&MainPanel::OnUnlockDoubleModel>(this);
+    GuideManager::instance().MarkHighlightRectEvent.Unsubscribe<&MainPanel::OnMarkHighLight>(this);
 }
 
 void MainPanel::InitData() {
@@ -214,15 +220,24 @@ void MainPanel::InitData() {
     }
 }
 
+void MainPanel::SetCountText(engine::Text& text, int64_t value) {
+    // The grouped form while it fits the counter (shrunk down to its smallest size), else the
+    // short form, which any count fits.
+    text.SetText(Utils::SetStringCommon(value));
+    if (text.IsOverflowing()) {
+        text.SetText(Utils::SetStringToShort(value));
+    }
+}
+
 void MainPanel::OnUpdateSon() {
     if (sonCountText && playerVo) {
-        sonCountText->SetText(Utils::SetStringCommon(playerVo->sonsCount));
+        SetCountText(*sonCountText.Get(), playerVo->sonsCount);
     }
 }
 
 void MainPanel::OnUpdateCoin(bool isAdd) {
     if (coinText && playerVo) {
-        coinText->SetText(Utils::SetStringCommon(playerVo->coin));
+        SetCountText(*coinText.Get(), playerVo->coin);
     }
     if (isAdd) {
         CoinFly();
@@ -245,7 +260,13 @@ void MainPanel::OnUpdateSpeed() {
         rankText->SetText(engine::Localization::Translate(term));
     }
     if (speedText) {
-        speedText->SetText(SpeedText(mgr.speed()));
+        // The grouped form while it fits; past that, and for a speed beyond any count (infinite
+        // after a float overflow), the short form of the count it saturates to.
+        const double speed = mgr.speed();
+        speedText->SetText(SpeedText(speed));
+        if (!std::isfinite(speed) || speedText->IsOverflowing()) {
+            speedText->SetText(Utils::SetStringToShort(countmath::TruncToInt64(speed)) + "/s");
+        }
     }
 }
 
@@ -423,22 +444,39 @@ void MainPanel::Jump(WindowsType type, int music) {
     PlayUiMusic(music);
 }
 
-// The tutorial's holds on these buttons join once the guide manager exists.
+namespace {
+
+// Guide 1 shows (or waits at) a step other than `step`: the tabs hold back.
+bool GuideOneOutside(int32_t step) {
+    const GuideManager& g = GuideManager::instance();
+    return g.currentGuideId == 1 && g.guideConfig != nullptr && g.guideConfig->guideId != step;
+}
+
+bool GuideOneRuns() {
+    return GuideManager::instance().currentGuideId == 1;
+}
+
+} // namespace
+
 void MainPanel::OnClickSpawnBtn() {
-    if (!CheckIsExitBattleTip(WindowsType::SpawnPanel)) {
+    if (GuideOneOutside(1012) || !CheckIsExitBattleTip(WindowsType::SpawnPanel)) {
         return;
     }
     Jump(WindowsType::SpawnPanel, kTownMusic);
 }
 
 void MainPanel::OnClickFigureBtn() {
-    if (!CheckIsExitBattleTip(WindowsType::FigurePanel)) {
+    if (GuideOneOutside(1010) || !CheckIsExitBattleTip(WindowsType::FigurePanel)) {
         return;
     }
     Jump(WindowsType::FigurePanel, kTownMusic);
 }
 
 void MainPanel::OnClickShopBtn() {
+    if (GuideOneOutside(1010)) {
+        return;
+    }
+    GuideManager::instance().GuideOverTrigger(GuideOverEventEnum::GetFirstGirl, 1);
     if (!CheckIsExitBattleTip(WindowsType::ShopPanel)) {
         return;
     }
@@ -446,25 +484,35 @@ void MainPanel::OnClickShopBtn() {
 }
 
 void MainPanel::OnClickBattleBtn() {
+    if (GuideOneOutside(1007)) {
+        return;
+    }
     UIMgr::instance().JumpToPanel(WindowsType::BattlePanel);
+    GuideManager::instance().GuideOverTrigger(GuideOverEventEnum::OpenBattlePanel, 1);
     SelectIndexBtn(WindowsType::BattlePanel);
     PlayUiSound(0);
     PlayUiMusic(kBattleMusic);
 }
 
 void MainPanel::OnClickAchieveBtn() {
-    if (!CheckIsExitBattleTip(WindowsType::AchievePanel)) {
+    if (GuideOneRuns() || !CheckIsExitBattleTip(WindowsType::AchievePanel)) {
         return;
     }
     Jump(WindowsType::AchievePanel, kTownMusic);
 }
 
 void MainPanel::OnClickCoin() {
+    if (GuideOneRuns()) {
+        return;
+    }
     UIMgr::instance().OpenWindows(WindowsType::BuyCoinDialog);
     PlayUiSound(0);
 }
 
 void MainPanel::OnClickSetBtn() {
+    if (GuideOneRuns()) {
+        return;
+    }
     if (SdkConfig::isDebug) {
         ++times;
         if (times > 5) {
@@ -475,6 +523,24 @@ void MainPanel::OnClickSetBtn() {
     }
     UIMgr::instance().OpenWindows(WindowsType::SetDialog);
     PlayUiSound(0);
+}
+
+void MainPanel::OnMarkHighLight(std::string_view posName) {
+    int index = -1;
+    if (posName == "SpawnBtn") {
+        index = 0;
+    } else if (posName == "BattleToggle") {
+        index = 1;
+    } else if (posName == "FigureBtn") {
+        index = 2;
+    } else if (posName == "ShopBtn") {
+        index = 4;
+    }
+    if (index < 0 || !btnBox || btnBox->transform().childCount() <= index) {
+        return;
+    }
+    GuideManager::instance().highlightRect =
+        btnBox->transform().GetChild(index).gameObject().GetComponent<engine::RectTransform>();
 }
 
 void MainPanel::CheckOfflineDialog() {

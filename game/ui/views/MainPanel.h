@@ -93,12 +93,16 @@ public:
     void OnUnlockDoubleModel(int32_t roleId);
     void ShowBossKillSonNumber();
     void InitData();
+    // Points the guide's highlight at a tab button ("SpawnBtn", "BattleToggle", ...).
+    void OnMarkHighLight(std::string_view posName);
 
     // The players-rank figure (0 to 99) of a base speed.
     static int32_t PlayersRank(double baseSpeed);
     static int GetTabIndexByWindowsType(WindowsType type);
     // The production speed as shown: grouped thousands, one decimal, "/s".
     static std::string SpeedText(double speed);
+    // A counter's text: the grouped number, or its short form when that does not fit.
+    static void SetCountText(engine::Text& text, int64_t value);
 
     // Whether the coin flight's template or copy is in the air (tests).
     bool IsFlying(const engine::GameObject& object) const;

@@ -25,8 +25,22 @@ void RedBlink::Blink() {
             red_ += content[i++];
         }
     }
-    text->SetText(red_);
+    // A label that names no white colour (a plain text in the label's own colour) blinks by
+    // its colour instead.
+    tint_ = red_ == content;
+    if (tint_) {
+        color_ = text->color;
+    }
+    Show(true);
     StartCoroutine(Steps());
+}
+
+void RedBlink::Show(bool red) {
+    if (tint_) {
+        text->color = red ? engine::Color::Hex(kRed) : color_;
+    } else {
+        text->SetText(red ? red_ : content);
+    }
 }
 
 engine::Routine RedBlink::Steps() {
@@ -37,18 +51,14 @@ engine::Routine RedBlink::Steps() {
             times = 0;
             co_return;
         }
-        if (times == 0) {
-            text->SetText(content);
-        } else {
-            text->SetText(times % 2 == 0 ? red_ : content);
-        }
+        Show(times != 0 && times % 2 == 0);
     }
 }
 
 void RedBlink::OnDisable() {
     // The routine stops with the component: leave the label as it was.
     if (times > 0 && text) {
-        text->SetText(content);
+        Show(false);
     }
     times = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimSprites.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/Assets.h"
 #include "engine/base/Log.h"
@@ -442,4 +443,57 @@ TEST(LayerTable, NamesMapToOneLayerEachAndMasksReadFromTemplates) {
     Layers::Reset();
     EXPECT_EQ(Layers::NameToLayer("Boss"), -1);
     Log::SetEnabled(true);
+}
+
+// The rooms of the town are skeletons in the world: built from a template, drawn by the town's
+// camera in their sorting band, played and queued as the room views play them.
+TEST_F(WorldTemplatesTest, SkeletonAnimationsOfWorldTemplatesPlayAndDrawInTheirBand) {
+    Write(assets / "anim/room.json", R"({"name": "room",
+      "bones": [{"name": "root"}, {"name": "lamp", "parent": "root", "y": 1}],
+      "images": [{"name": "wall", "bone": "root", "image": "art/blue.svg", "width": 2,
+                  "height": 1, "pivot": [0.5, 0]},
+                 {"name": "lamp", "bone": "lamp", "image": "art/white.svg", "width": 0.5,
+                  "height": 0.5}],
+      "animations": {"idle": {"duration": 1, "bones": {"lamp": {"translate": [[0, [0, 0]]]}}},
+                     "love": {"duration": 0.5,
+                              "bones": {"lamp": {"translate": [[0, [0, 0]], [0.5, [1, 0]]]}}}}})");
+    const Template::Result built = Build(R"({"name": "Town", "children": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#00ff00",
+        "cullingMask": ["Default", "Son"]}]},
+      {"name": "Floor", "position": [0, 0.25, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "art/red.svg", "sortingOrder": 40}]},
+      {"name": "Room", "layer": "Son", "position": [0, 0, 0], "components": [
+        {"type": "SkeletonAnimation", "skeleton": "anim/room.json", "startAnimation": "idle",
+         "sortingLayer": "Front"}]},
+      {"name": "Hidden", "layer": "Hidden", "position": [3, 0, 0], "components": [
+        {"type": "SkeletonAnimation", "skeleton": "anim/room.json"}]}]})");
+    ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+    auto* room =
+        built.root->transform().Find("Room")->gameObject().GetComponent<SkeletonAnimation>();
+    ASSERT_NE(room, nullptr);
+    Frame();
+    EXPECT_TRUE(room->IsPlaying("idle"));
+    // The front band draws the wall over the red square whatever the square's order; the lamp
+    // hangs on its bone one unit up, and a layer the camera does not look at stays out.
+    EXPECT_TRUE(IsColour(Pixel(0.3f, 0.3f), 0, 0, 255));
+    EXPECT_TRUE(IsColour(Pixel(0, 1.1f), 255, 255, 255));
+    EXPECT_TRUE(IsColour(Pixel(3, 0.3f), 0, 255, 0));
+
+    // A single animation, then the idle queued after it; the callback comes once, when it ends.
+    int completions = 0;
+    ASSERT_TRUE(room->SetAnimation(0, "love", false, [&] { ++completions; }));
+    ASSERT_TRUE(room->AddAnimation(0, "idle", true));
+    for (int i = 0; i < 15; ++i) {
+        Frame();
+    }
+    EXPECT_TRUE(room->IsPlaying("love"));
+    EXPECT_EQ(completions, 0);
+    // Half-way the lamp has moved half a unit to the right.
+    EXPECT_TRUE(IsColour(Pixel(0.6f, 1.1f), 255, 255, 255));
+    for (int i = 0; i < 30; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(room->IsPlaying("idle"));
+    EXPECT_TRUE(IsColour(Pixel(0, 1.1f), 255, 255, 255));
 }

@@ -205,6 +205,76 @@ TEST(AudioClip, DecodesWavAndRejectsOtherBytes) {
 }
 
 // ctest runs these with ALSOFT_DRIVERS=null: a real mixer with no output, so play state is real.
+std::vector<uint8_t> FileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Ogg Vorbis files are read at once and decoded on the worker thread, or by whoever needs the
+// samples first; either way the samples are the ones an immediate decode gives.
+TEST(AudioClip, OggFilesDecodeLaterToTheSameSamples) {
+    const fs::path dir = fs::path(GAME_ASSETS_DIR) / "audio";
+    const std::vector<fs::path> files = {dir / "data/click.ogg", dir / "background/town.ogg",
+                                         dir / "cut/hit.ogg"};
+    std::vector<std::shared_ptr<AudioClip>> loaded;
+    for (const fs::path& f : files) {
+        loaded.push_back(AudioClip::LoadFile(f));
+        ASSERT_TRUE(loaded.back()) << f;
+    }
+    // Whoever asks first gets the samples, decoded by the worker or right there.
+    EXPECT_GT(loaded[1]->length(), 5.0f);
+    AudioClip::WaitForDecoder();
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto now = AudioClip::Decode(FileBytes(files[i]), "now");
+        ASSERT_TRUE(now);
+        EXPECT_TRUE(loaded[i]->decoded());
+        EXPECT_EQ(loaded[i]->channels(), now->channels());
+        EXPECT_EQ(loaded[i]->frequency(), now->frequency());
+        EXPECT_EQ(loaded[i]->pcm(), now->pcm()) << files[i];
+        EXPECT_EQ(loaded[i]->name(), files[i].stem().string());
+    }
+    // Clips let go before the worker reaches them are skipped; one destroyed first is silent.
+    for (int i = 0; i < 20; ++i) {
+        AudioClip::LoadFile(files[0]);
+    }
+    auto destroyed = AudioClip::LoadFile(files[1]);
+    destroyed->Destroy();
+    EXPECT_EQ(destroyed->length(), 0.0f);
+    AudioClip::WaitForDecoder();
+    EXPECT_EQ(destroyed->length(), 0.0f);
+}
+
+TEST(AudioClip, ABrokenOggFileKeepsWhatDecodedOrIsRefused) {
+    const fs::path dir = TempDir("broken-ogg");
+    const std::vector<uint8_t> whole =
+        FileBytes(fs::path(GAME_ASSETS_DIR) / "audio/background/town.ogg");
+    auto full = AudioClip::Decode(whole, "whole");
+    ASSERT_TRUE(full);
+
+    // Cut part-way: the headers are there, the samples before the cut are kept.
+    std::vector<uint8_t> half(whole.begin(), whole.begin() + ptrdiff_t(whole.size() / 2));
+    std::ofstream(dir / "half.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(half.data()), std::streamsize(half.size()));
+    auto cut = AudioClip::LoadFile(dir / "half.ogg");
+    ASSERT_TRUE(cut) << "the header is whole";
+    ASSERT_GT(cut->samples(), 0);
+    EXPECT_LT(cut->samples(), full->samples());
+    EXPECT_TRUE(std::equal(cut->pcm().begin(), cut->pcm().end(), full->pcm().begin()));
+
+    // Cut inside the setup headers: the layout is known, nothing decodes, it plays as silence.
+    std::vector<uint8_t> head(whole.begin(), whole.begin() + 200);
+    std::ofstream(dir / "head.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
+    auto headOnly = AudioClip::LoadFile(dir / "head.ogg");
+    ASSERT_TRUE(headOnly);
+    EXPECT_EQ(headOnly->channels(), full->channels());
+    EXPECT_EQ(headOnly->length(), 0.0f);
+    // Not Vorbis at all: refused when loading.
+    std::ofstream(dir / "junk.ogg", std::ios::binary) << "OggS and then nothing of the kind";
+    EXPECT_FALSE(AudioClip::LoadFile(dir / "junk.ogg"));
+    fs::remove_all(dir);
+}
+
 TEST(AudioSource, PlayLoopOneShotAndStop) {
     AudioSource source;
     EXPECT_FALSE(source.isPlaying());

@@ -173,6 +173,10 @@ protected:
             }
             Frame();
         }
+        // The town's room view starts in the next frame and resumes (or starts) the guide.
+        for (int i = 0; i < 3; ++i) {
+            Frame();
+        }
         return TopName() == "SpawnPanel" && GameMgr::instance().playerVo() != nullptr;
     }
 
@@ -333,8 +337,8 @@ TEST_F(SceneStartWiring, AFreshBootStartsGuideOneAndASaveAfterAStepCarriesTheRew
         EXPECT_TRUE(guide.isGuiding);
         EXPECT_EQ(Player().currentGuidId, 1);
         EXPECT_EQ(Player().currentGuideLevel, 1);
-        // No guide window exists yet: the main panel and the town stay in front, and a tip
-        // still reaches the player.
+        // The guide panel stands outside the window stack: the town stays the top window, and
+        // a tip still reaches the player.
         EXPECT_EQ(TopName(), "SpawnPanel");
         GameMgr::instance().PayToResetSkill(1, {}); // no coins: "coinNotEnough"
         EXPECT_EQ(TopName(), "TextTipDialog");

@@ -1,6 +1,7 @@
 // The battle from its real templates: the map view's reveal, formations, fire and damage numbers;
 // the battle panel's level states, rewards and level strip; the skill buttons and the dialogs
 // around them, driven with pointer events.
+#include "engine/base/WallClock.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -321,6 +322,18 @@ TEST_F(BattleTest, TheAdRewardFirstPaysBothAndTheCardShowsTwiceTheCoinsThenFades
     EXPECT_FLOAT_EQ(card.fadeGroup->alpha, 0.0f);
 }
 
+TEST_F(BattleTest, CollectingThenWatchingTheAdClearsTheLevelsRedDot) {
+    Pass(1);
+    BattlePanel& panel = Open("1");
+    panel.adAward.hooks.showRewardAd = [](std::function<void()> done) { done(); };
+    Tap("BattlePanel/Report/RewardBtn");
+    EXPECT_TRUE(Shown(Strip(panel).Item(1)->redDot.Get())) << "the ad's coins still wait";
+    Tap("BattlePanel/Report/AdRewardBtn");
+    Frame();
+    EXPECT_TRUE((*campaign().levelDatas)[0].isAdRewrad);
+    EXPECT_FALSE(Shown(Strip(panel).Item(1)->redDot.Get()));
+}
+
 TEST_F(BattleTest, PassingALevelShowsItsReportAndTheStripMovesOn) {
     const LevelConfig& one = *GameConfig::FindLevel(1);
     campaign().currentLevelDamage = one.needSonCount - 1;
@@ -349,6 +362,28 @@ TEST_F(BattleTest, TheMoveButtonsTurnPagesOnceWithinHalfASecond) {
     Tap("BattlePanel/LevelStrip/LeftBtn");
     Seconds(1.2f);
     EXPECT_NEAR(strip.position(), -570.0f, 1.0f);
+}
+
+TEST_F(BattleTest, TheRightButtonAddsAPageAtTheEndOfTheStripUpToFifty) {
+    // A fresh campaign builds one page that fits the view; a press at its end adds the next
+    // page and turns to it (reaching the end of the scroll view may add one more ahead), until
+    // the fiftieth level.
+    BattlePanel& panel = Open();
+    LevelSelectList& strip = Strip(panel);
+    ASSERT_EQ(strip.itemCount(), 5);
+    EXPECT_TRUE(strip.AtRightEnd());
+    for (int page = 1; page < 10; ++page) {
+        Tap("BattlePanel/LevelStrip/RightBtn");
+        Seconds(1.2f);
+        EXPECT_GE(strip.itemCount(), 5 * (page + 1));
+        EXPECT_NEAR(strip.position(), -570.0f * static_cast<float>(page), 1.0f) << page;
+    }
+    Tap("BattlePanel/LevelStrip/RightBtn");
+    Seconds(1.2f);
+    EXPECT_EQ(strip.itemCount(), 50);
+    EXPECT_NEAR(strip.position(), -5130.0f, 1.0f) << "the last page stays";
+    EXPECT_TRUE(Shown(strip.Item(50)->lockObj.Get()));
+    EXPECT_EQ(UIMgr::instance().Top(), &panel) << "no all-conquered message before the end";
 }
 
 TEST_F(BattleTest, AllConqueredTheRightButtonAtTheEndTellsSo) {
@@ -486,6 +521,24 @@ TEST_F(BattleTest, EveryContinentNameFitsInEveryLanguage) {
             EXPECT_FALSE(panel.lockDesc->IsOverflowing()) << language << " " << level;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SkillButtons, ABoughtSkillNeverCastIsSavedWithADateTheArchiveCanRead) {
+    // The stored state of a skill that was never cast holds the earliest date; creating its
+    // button and saving must not move it before that date.
+    GameMgr::instance().GetSkillVo(2)->lastApplyTime = engine::DateTime{};
+    Open();
+    Skill* skill = GameMgr::instance().GetSkill(2);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_FLOAT_EQ(skill->GetRemainCdTime(), 0.0f);
+    skill->SaveData();
+    EXPECT_GE(GameMgr::instance().GetSkillVo(2)->lastApplyTime.ticks, 0);
+    EXPECT_LE(GameMgr::instance().GetSkillVo(2)->lastApplyTime.ticks,
+              engine::WallClock::Now().ticks);
 }
 
 } // namespace

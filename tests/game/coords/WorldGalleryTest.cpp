@@ -16,9 +16,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -183,4 +185,59 @@ TEST_F(WorldGalleryTest, TheDemoPreviewSendsATapOnTheBossToTheBoss) {
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(hit, nullptr);
     SceneManager::Shutdown();
+}
+
+// The window's renderer draws the demos pixel for pixel as the headless surface does. The window
+// is the video system's off-screen one with the software renderer, which is what a desktop
+// without a graphics driver gets too.
+TEST_F(WorldGalleryTest, TheWindowDrawsTheDemosExactlyAsTheHeadlessRunDoes) {
+    GalleryOptions options;
+    options.templateKeys = {kDemo, "ui/SkeletonDemo.json", "ui/LayoutDemo.json"};
+    options.languages = {"English", "Chinese"};
+    options.termFiles = GameTermFiles();
+    options.outDir = out / "headless";
+    const GalleryResult headless = RenderGallery(options);
+    ASSERT_TRUE(headless.errors.empty()) << headless.errors.front();
+
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::optional<std::string> savedDriver =
+        driver ? std::optional<std::string>(driver) : std::nullopt;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The window's pixels in plain memory, without a graphics library behind them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    options.window = true;
+    options.outDir = out / "window";
+    const GalleryResult window = RenderGallery(options);
+    if (savedDriver) {
+        setenv("SDL_VIDEODRIVER", savedDriver->c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "");
+    if (!window.errors.empty() && window.errors.front() == "no renderer") {
+        GTEST_SKIP() << "no off-screen video driver in this SDL";
+    }
+    ASSERT_TRUE(window.errors.empty()) << window.errors.front();
+    ASSERT_EQ(window.images.size(), 6u);
+    ASSERT_EQ(headless.images.size(), 6u);
+    for (size_t i = 0; i < window.images.size(); ++i) {
+        SCOPED_TRACE(window.images[i].string());
+        const Surface a = LoadRgba(headless.images[i]);
+        const Surface b = LoadRgba(window.images[i]);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        int differing = 0;
+        for (int y = 0; y < a->h; ++y) {
+            for (int x = 0; x < a->w; ++x) {
+                const SDL_Color p = At(a, x, y);
+                const SDL_Color q = At(b, x, y);
+                differing += (p.r != q.r || p.g != q.g || p.b != q.b) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }

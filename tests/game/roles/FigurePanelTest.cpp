@@ -11,6 +11,8 @@
 #include "game/core/LevelVo.h"
 #include "game/core/PlayerVo.h"
 #include "game/core/girl.h"
+#include "game/guide/GuideManager.h"
+#include "game/platform/AudioManager.h"
 #include "game/roles/views/HIntDialog.h"
 #include "game/roles/views/ModelDialogs.h"
 #include "game/roles/views/RoleController.h"
@@ -19,6 +21,7 @@
 #include "tests/game/ui/UiGameFixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -268,6 +271,137 @@ TEST_F(FigurePanelTest, TheRedDotClearsOnceItsCardRestsInView) {
     Seconds(0.3f);
     EXPECT_EQ(closed, 1) << "the same red dot is cleared once";
     GameMgr::instance().events().CloseRedDotEvent.Unsubscribe(&closed, onClose);
+}
+
+} // namespace
+
+namespace {
+
+// A cheer plays the friend's voice: her shy one below twenty cheers, her cheerful one from
+// twenty, and the shy one always in restricted mode.
+TEST_F(FigurePanelTest, ACheerPlaysHerVoiceByHerCheersAndRestrictedMode) {
+    auto& audio = engine::GameObject::Create("Audio").AddComponent<AudioManager>();
+    ASSERT_EQ(AudioManager::Instance(), &audio);
+    Player().sonsCount = 1'000'000'000;
+    Open();
+    struct Case {
+        int cheers; // before the tap
+        bool restricted;
+        const char* voice;
+    };
+    const Case cases[] = {{18, false, "voice101special"},
+                          {24, false, "voice101common"},
+                          {25, true, "voice101special"}};
+    for (const Case& c : cases) {
+        Girl(101).value = c.cheers;
+        GameConfig::globalConfig.isShield = c.restricted;
+        audio.StopSound();
+        TapCard(101);
+        EXPECT_EQ(Girl(101).value, c.cheers + 1);
+        EXPECT_EQ(audio.path, c.voice) << "at cheer " << Girl(101).value;
+        Seconds(1.3f);
+    }
+}
+
+// Every text the roles' screens fill in at run time fits its box in all six languages: the
+// unlock hints of every role (names, continents, prices), every like tip, the largest counts,
+// productions and costs on a card, the friend offer's prices and the tip.
+TEST_F(FigurePanelTest, EveryFilledInTextFitsInEveryLanguage) {
+    // The furthest a player can go: every friend cheered until her next cheer would cost more
+    // than 4 x 10^18 followers, her friend joined from the start, her shop item at its best.
+    Player().sonsCount = 0;
+    for (int id = 101; id <= 110; ++id) {
+        girl& g = Girl(id);
+        g.value = 0;
+        while (GameMgr::instance().ConsumeSon(id) < 4'000'000'000'000'000'000) {
+            ++g.value;
+        }
+        g.value2 = g.value;
+        g.speedMul = 6.0f;
+    }
+    Girl(110).value = -1; // role 111's hint for a locked role 110
+    FigurePanel& panel = Open();
+    Seconds(0.5f);
+    std::vector<std::string> overflows;
+    auto check = [&overflows](engine::Text* text, const std::string& what) {
+        ASSERT_NE(text, nullptr) << what;
+        if (text->IsOverflowing()) {
+            overflows.push_back(std::string(engine::Localization::CurrentLanguage()) + " " + what +
+                                ": " + text->text());
+        }
+    };
+    for (int l = 0; l < static_cast<int>(LanguageType::Count); ++l) {
+        const auto language = static_cast<LanguageType>(l);
+        GameMgr::instance().SetLanguage(language);
+        ASSERT_TRUE(engine::Localization::SetCurrentLanguage(LanguageName(language)));
+        Frame();
+        for (int id = 101; id <= 111; ++id) {
+            girl& g = Girl(id);
+            const int32_t kept = g.value;
+            if (id != 111 && id != 110) {
+                g.value = -1; // the level and price hint
+            }
+            UIMgr::instance().OpenWindows(WindowsType::HIntDialog, std::to_string(id));
+            auto* hint = dynamic_cast<HIntDialog*>(UIMgr::instance().Top());
+            ASSERT_NE(hint, nullptr);
+            Frame();
+            check(hint->Tittle.Get(), "hint title " + std::to_string(id));
+            check(hint->Hittext->gameObject().GetComponent<engine::Text>(),
+                  "hint " + std::to_string(id));
+            if (hint->offerShown()) {
+                check(hint->paymentText->gameObject().GetComponent<engine::Text>(),
+                      "price " + std::to_string(id));
+            }
+            UIMgr::instance().CloseWindows();
+            g.value = kept;
+        }
+        RoleController& card = Card(panel, 101);
+        for (size_t row = 9; row <= 17 && row < GameConfig::roleTextTable.size(); ++row) {
+            card.likeTipText->SetText(GameConfig::roleTextTable[row].GetText(language));
+            check(card.likeTipText.Get(), "like tip " + std::to_string(row));
+        }
+        for (int id = 101; id <= 110; ++id) {
+            RoleController& c = Card(panel, id);
+            c.UpdateInfo();
+            c.ShowSonComsumeTip(id);
+            c.OnShowCostSon(GameMgr::instance().ConsumeSon(id));
+            check(c.nameText.Get(), "name " + std::to_string(id));
+            check(c.valueCountText.Get(), "count " + std::to_string(id));
+            check(c.speedText.Get(), "production " + std::to_string(id));
+            check(c.valuePercentText.Get(), "percent " + std::to_string(id));
+            check(c.needSonCountText.Get(), "cost tip " + std::to_string(id));
+            check(c.costSonTexts[0].Get(), "cost " + std::to_string(id));
+            c.lastClickTime = -1000.0f;
+        }
+        for (int id : {101, 105, 110}) { // ads, coins, purchase
+            UIMgr::instance().OpenWindows(WindowsType::UnlockDoubleModelDialog, std::to_string(id));
+            auto* dialog = dynamic_cast<UnlockDoubleModelDialog*>(UIMgr::instance().Top());
+            ASSERT_NE(dialog, nullptr);
+            Frame();
+            check(dialog->lastShowObj.Get(), "friend price " + std::to_string(id));
+            UIMgr::instance().CloseWindows();
+        }
+    }
+    for (const std::string& o : overflows) {
+        ADD_FAILURE() << "overflows: " << o;
+    }
+}
+
+// The tutorial's cheer: its step points at the first friend's card (the one its first level
+// brought) and holds the list still; the cheer lets it scroll again.
+TEST_F(FigurePanelTest, TheTutorialPointsAtTheFirstFriendAndHerCheerFreesTheList) {
+    Girl(101).value = 0;
+    Player().sonsCount = 1000;
+    FigurePanel& panel = Open();
+    GuideManager::instance().highlightRect = nullptr;
+    panel.OnMarkHighLight("GirlPos");
+    ASSERT_NE(GuideManager::instance().highlightRect, nullptr);
+    EXPECT_EQ(&GuideManager::instance().highlightRect->gameObject(),
+              &Card(panel, 101).gameObject());
+    EXPECT_FALSE(panel.view->vertical);
+    TapCard(101);
+    EXPECT_EQ(Girl(101).value, 1);
+    EXPECT_TRUE(panel.view->vertical) << "the cheer lets the list scroll again";
 }
 
 } // namespace

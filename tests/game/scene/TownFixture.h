@@ -49,6 +49,7 @@ protected:
     }
 
     PlayerVo& player() { return *GameMgr::instance().playerVo(); }
+    LevelVo& levelVo() { return *GameMgr::instance().levelVo(); }
 
     // Opens the main panel, which opens the town above itself (the panel registers and builds
     // the crowd controller on first open).

@@ -366,4 +366,55 @@ TEST_F(TownTest, WhileADialogIsOpenTapsOnTheSceneDoNotStrike) {
     EXPECT_EQ(record.hp, record.maxHp - 1.0f);
 }
 
+// The gift buttons follow the campaign and the purchases. A level's check runs while the level
+// just conquered is still the current one, so the starter pack (level 2) gets its button when
+// level 2 falls and the explorer pack (level 10) when level 10 does, in the configuration's
+// order; a tap during the first guide opens nothing, afterwards it opens the pack's window; a
+// bought pack loses its button.
+TEST_F(TownTest, GiftButtonsComeWithTheirLevelOpenTheirPackAndGoWhenBought) {
+    levelVo().currentLevel = 1;
+    player().sonsCount = 1'000'000'000'000;
+    SpawnPanel& panel = OpenTown();
+    EXPECT_TRUE(panel.gifBtnDict.empty());
+    // Levels are passed by attacking them, as the battle does.
+    const auto passTo = [this](int32_t level) {
+        for (int n = 0; n < 100000 && levelVo().currentLevel < level; ++n) {
+            GameMgr::instance().AttackMap();
+        }
+        ASSERT_EQ(levelVo().currentLevel, level);
+    };
+    passTo(2);
+    EXPECT_TRUE(panel.gifBtnDict.empty()) << "level 2 is not conquered yet";
+    passTo(3);
+    ASSERT_EQ(panel.gifBtnDict.size(), 1u);
+    ASSERT_TRUE(panel.gifBtnDict.contains(1));
+    passTo(10);
+    EXPECT_EQ(panel.gifBtnDict.size(), 1u);
+    passTo(11);
+    ASSERT_EQ(panel.gifBtnDict.size(), 2u);
+    const engine::Transform& box = panel.giftBox->transform();
+    ASSERT_EQ(box.childCount(), 2);
+    EXPECT_EQ(box.GetChild(0).gameObject().name(), "starter_packBtn");
+    EXPECT_EQ(box.GetChild(1).gameObject().name(), "explorer_packBtn");
+    passTo(12);
+    EXPECT_EQ(box.childCount(), 2) << "a shown button is not made twice";
+    Frame();
+
+    GuideManager::instance().currentGuideId = 1;
+    Tap("SpawnPanel/GiftBox/starter_packBtn");
+    EXPECT_EQ(TopName(), "SpawnPanel") << "the first guide holds gift buttons back";
+    GuideManager::instance().currentGuideId = 0;
+    Tap("SpawnPanel/GiftBox/explorer_packBtn");
+    EXPECT_EQ(TopName(), "GiftDialog");
+    Back();
+    EXPECT_EQ(TopName(), "SpawnPanel");
+
+    GameMgr::instance().BuyGift("starter_pack");
+    Frame();
+    EXPECT_EQ(panel.gifBtnDict.size(), 1u);
+    EXPECT_FALSE(panel.gifBtnDict.contains(1));
+    ASSERT_EQ(box.childCount(), 1);
+    EXPECT_EQ(box.GetChild(0).gameObject().name(), "explorer_packBtn");
+}
+
 } // namespace

@@ -157,4 +157,28 @@ TEST_F(CustomWidgetsTest, ABlinkCutShortByHidingLeavesTheLabelNormalAndCanRunAga
     EXPECT_EQ(text.text(), "<color=white>9</color>");
 }
 
+// A plain label (a price line in its own colour, with no white colour tag to swap) blinks by
+// its colour and ends in the colour it had.
+TEST_F(CustomWidgetsTest, APlainLabelBlinksByItsColour) {
+    engine::GameObject& go = Box("Price", {200, 60});
+    auto& text = go.AddComponent<engine::Text>();
+    text.SetText("1 charge for <sprite=0>10");
+    const engine::Color purple = engine::Color::Hex(0x5B3F8CFF);
+    text.color = purple;
+    auto& blink = go.AddComponent<RedBlink>();
+    blink.Blink();
+    EXPECT_EQ(text.text(), "1 charge for <sprite=0>10") << "the words stay";
+    EXPECT_GT(text.color.r, 0.9f);
+    EXPECT_LT(text.color.g, 0.3f);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(text.color.r, purple.r) << "normal between the red steps";
+    Seconds(0.2f);
+    EXPECT_GT(text.color.r, 0.9f);
+    Seconds(0.5f);
+    EXPECT_EQ(blink.times, 0);
+    EXPECT_FLOAT_EQ(text.color.r, purple.r);
+    EXPECT_FLOAT_EQ(text.color.g, purple.g);
+    EXPECT_FLOAT_EQ(text.color.b, purple.b);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/ui/views/BackButton.h"
 #include "game/ui/views/Dialog.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,24 @@ protected:
 
 TEST(MainPanelRules, PlayersRankRisesWithoutJumpsAtTheBandEdges) {
     const std::pair<double, int> cases[] = {
-        {0.9, 0},     {999, 9},     {1000, 10},   {54999, 19},  {55000, 20},  {660999, 29},
-        {661000, 30}, {699999, 39}, {700000, 40}, {939999, 99}, {940000, 99}, {10000000, 99}};
+        {0.9, 0},
+        {999, 9},
+        {1000, 10},
+        {54999, 19},
+        {55000, 20},
+        {660999, 29},
+        {661000, 30},
+        {699999, 39},
+        {700000, 40},
+        {939999, 99},
+        {940000, 99},
+        {10000000, 99},
+        // Beyond any count: saturated, never a conversion out of range.
+        {1e300, 99},
+        {std::numeric_limits<double>::infinity(), 99},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {-5e18, 0},
+        {-1e300, 0}};
     for (const auto& [speed, rank] : cases) {
         EXPECT_EQ(MainPanel::PlayersRank(speed), rank) << speed;
     }
@@ -54,6 +71,40 @@ TEST_F(MainPanelTest, EnteringOpensTheTownAndTheCountersFollowTheEvents) {
     EXPECT_EQ(panel.coinText->text(), "4,321");
     EXPECT_EQ(panel.speedText->text(), "1,500.0/s");
     EXPECT_EQ(panel.rankText->text(), "Ahead of 10% of players");
+}
+
+// The son and coin counters fit every value their types hold, in the grouped form while it fits
+// and the short form past it, and the coin count never runs under its "+" button.
+TEST_F(MainPanelTest, CountersFitEveryValueAndStayClearOfThePlusButton) {
+    MainPanel& panel = Open();
+    GameMgr& mgr = GameMgr::instance();
+    const engine::Rect plus =
+        At("MainPanel/TopBar/CoinBox/Plus").GetComponent<engine::RectTransform>()->WorldRect();
+    const engine::Rect coinRect = panel.coinText->rectTransform().WorldRect();
+    EXPECT_LE(coinRect.x + coinRect.width, plus.x);
+
+    const int64_t sons[] = {0, 999'999, 1'234'567, 123'456'789'012,
+                            std::numeric_limits<int64_t>::max()};
+    for (int64_t n : sons) {
+        mgr.playerVo()->sonsCount = n;
+        panel.OnUpdateSon();
+        EXPECT_FALSE(panel.sonCountText->IsOverflowing()) << panel.sonCountText->text();
+    }
+    EXPECT_EQ(panel.sonCountText->text(), "9223.37aa");
+    const int32_t coins[] = {0, 9'999, 1'234'567, std::numeric_limits<int32_t>::max()};
+    for (int32_t n : coins) {
+        mgr.playerVo()->coin = n;
+        panel.OnUpdateCoin(false);
+        EXPECT_FALSE(panel.coinText->IsOverflowing()) << panel.coinText->text();
+        EXPECT_LE(coinRect.x + panel.coinText->preferredSize().x, plus.x) << panel.coinText->text();
+    }
+
+    // An infinite production speed: a sane rank and a speed that fits.
+    mgr.playerVo()->levelRewardSpeed = std::numeric_limits<float>::infinity();
+    panel.OnUpdateSpeed();
+    EXPECT_EQ(panel.rankText->text(), "Ahead of 99% of players");
+    EXPECT_FALSE(panel.speedText->IsOverflowing()) << panel.speedText->text();
+    EXPECT_EQ(panel.speedText->text(), "9223.37aa/s") << "the count an infinite speed adds";
 }
 
 TEST_F(MainPanelTest, TabsSwitchPanelsByJumpingAndMoveTheHighlight) {

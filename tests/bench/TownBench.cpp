@@ -1,0 +1,150 @@
+// The town's game logic per frame, as the game runs it: the spawn panel open over the main panel,
+// 30 followers walking, 3 bosses hunting and striking every two seconds, the production clock,
+// the shop and achievement trackers, tweens. Drawing is left out (the render benchmarks measure
+// it). Reports the time and the heap allocations per frame in steady state, counted through
+// malloc (operator new included, and the C libraries); the strike frames (one in 120) are
+// included in the average. "setup_allocs" shows the counter at work: what building the town took.
+//
+//   cmake --preset release && cmake --build --preset release -j6 --target bench_TownBench
+//   build/release/tests/bench/bench_TownBench --benchmark_repetitions=7
+//       --benchmark_report_aggregates_only=true
+#include "engine/base/MainThreadQueue.h"
+#include "engine/base/Paths.h"
+#include "engine/base/Random.h"
+#include "engine/base/Time.h"
+#include "engine/i18n/Localization.h"
+#include "engine/render/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "game/achieve/AchievementSystem.h"
+#include "game/core/GameConfig.h"
+#include "game/core/GameData.h"
+#include "game/core/GameMgr.h"
+#include "game/core/views/GameController.h"
+#include "game/guide/GuideManager.h"
+#include "game/platform/views/GameScenes.h"
+#include "game/scene/views/SpawnController.h"
+#include "game/scene/views/SpawnPanel.h"
+#include "game/shop/ShopListener.h"
+#include "game/ui/views/UIMgr.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr const char* kCamera = R"({"name": "Main Camera", "position": [0, 0, -10],
+    "components": [{"type": "Camera", "orthographicSize": 1.9625,
+                    "cullingMask": ["Default", "Map", "Son", "Boss"], "depth": -1},
+                   {"type": "GameCamera", "worldWidth": 6}]})";
+
+void Frame() {
+    engine::Time::BeginFrame(0);
+    engine::MainThreadQueue::Drain();
+    engine::SceneManager::Update();
+    engine::SceneManager::LateUpdate();
+    engine::SceneManager::EndFrame();
+    engine::Input::BeginFrame();
+}
+
+void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
+    const int64_t setupStart = bench::AllocationCount();
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    auto renderer = engine::Renderer::CreateHeadless();
+    RegisterGameScenes();
+    engine::Time::Reset();
+    engine::Time::SetFixedStep(1.0f / 60.0f);
+    engine::Random::InitState(3);
+    LoadGameTerms();
+    engine::Localization::SetCurrentLanguage("English");
+    if (!GameConfig::LoadConfig()) {
+        state.SkipWithError("no configuration");
+        return;
+    }
+    auto data = std::make_unique<GameData>();
+    GameMgr& mgr = GameMgr::instance();
+    mgr.SetMigrationConfig({GameConfig::globalConfig.initSonCount, nullptr});
+    mgr.SetGameData(*data);
+    // Bosses that live through the run and a population that outlasts their strikes (each
+    // strike still kills a number of sons that changes from strike to strike).
+    mgr.playerVo()->sonsCount = 1'000'000'000;
+    GameConfig::bossConfig.perTenLevelAppearMaxBossCounts = {3, 3};
+    GameConfig::bossConfig.baseHp = 1'000'000;
+    GameConfig::bossConfig.bossAttFactor = 0.0001f;
+
+    engine::GameObject::Create("Canvas").AddComponent<engine::Canvas>();
+    engine::Template::Parse(kCamera, "bench camera")->Instantiate();
+    auto& clock = engine::GameObject::Create("GameSystems").AddComponent<GameController>();
+    clock.clock.saveGame = [] {};
+    auto achievements = std::make_unique<AchievementSystem>();
+    auto shop = std::make_unique<ShopListener>();
+    Frame();
+    UIMgr::instance().OpenWindows(WindowsType::MainPanel);
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+    }
+    for (int i = 0; i < 3; ++i) {
+        mgr.CreateBoss();
+    }
+    // Long enough for followers to die at the tenth strike and come back from the pool.
+    for (int i = 0; i < 60 * 30; ++i) {
+        Frame();
+    }
+    auto* panel = dynamic_cast<SpawnPanel*>(UIMgr::instance().Find(WindowsType::SpawnPanel));
+    if (panel == nullptr || panel->spawnController == nullptr ||
+        panel->spawnController->sceneSonList.size() != 30 ||
+        panel->spawnController->bossActorCount() != 3) {
+        state.SkipWithError("the town is not set up");
+        return;
+    }
+    auto strikes = [&mgr] {
+        int32_t n = 0;
+        for (const auto& b : *mgr.playerVo()->recentBoss) {
+            n += b->attTimes;
+        }
+        return n;
+    };
+    const int32_t strikesBefore = strikes();
+    // Set before the count starts: a new counter is a new map node.
+    state.counters["setup_allocs"] = static_cast<double>(bench::AllocationCount() - setupStart);
+    const long long before = bench::AllocationCount();
+    long long frames = 0;
+    // The slowest frame too: strikes, deaths and replacements must not make spikes.
+    double slowest = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Frame();
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        slowest = std::max(slowest, took.count());
+        ++frames;
+    }
+    // Read before any counter below is added (each is a new map node).
+    const long long allocations = bench::AllocationCount() - before;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["slowest_frame_us"] = slowest;
+    state.counters["strikes"] = static_cast<double>(strikes() - strikesBefore);
+    state.counters["pooled"] = static_cast<double>(panel->spawnController->sonPool.size());
+    state.counters["followers"] = static_cast<double>(panel->spawnController->sceneSonList.size());
+    state.counters["bosses"] = static_cast<double>(panel->spawnController->bossActorCount());
+
+    engine::SceneManager::Shutdown();
+    engine::Tweens::KillAll();
+    UIMgr::ResetForTests();
+    shop.reset();
+    achievements.reset();
+    GameMgr::ResetForTests();
+    GuideManager::ResetForTests();
+}
+// 6000 frames: 100 seconds of play, 50 strikes of each boss, followers dying and coming back.
+BENCHMARK(BM_TownFrame30Followers3Bosses)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+} // namespace
