@@ -29,7 +29,7 @@
 #include "game/platform/SdkManager.h"
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
-#include "game/ui/views/PrivacyDialog.h"
+#include "game/ui/views/Privacylog.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/GameProcessReset.h"
 
@@ -190,7 +190,8 @@ TEST_F(OverlayScenario, WatchAnAdCloseOneEarlyAndBuyThroughTheStoreSheet) {
 
     Add("the main panel", [](engine::Application&) {
         // A new player is asked for the privacy consent first.
-        if (auto* consent = dynamic_cast<PrivacyDialog*>(UIMgr::instance().Top())) {
+        if (auto* consent = engine::SceneManager::FindObjectOfType<Privacylog>();
+            consent != nullptr && consent->gameObject().activeInHierarchy()) {
             consent->Consent();
         }
         return TopName() == "SpawnPanel";

@@ -198,6 +198,8 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
     // The hook runs before the scene update: the frame in which the panel asks for the game
     // scene is the last in which it exists.
     bool shotAtThreeQuarters = false;
+    // A new player is asked for the privacy consent on the loading screen, and agrees.
+    first.Add("agree to the privacy terms", TapStep("Privacylog/Panel/Ga1"));
     first.Add("the loading screen ends", [&](engine::Application& app) {
         auto* panel = engine::SceneManager::FindObjectOfType<LoadingPanel>();
         if (panel != nullptr) {
@@ -210,9 +212,6 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
         }
         return sceneLoadAt > 0.0f;
     });
-    // A new player is asked for the privacy consent over the main panel, and agrees.
-    first.Add("the privacy consent", WaitTop("PrivacyDialog"));
-    first.Add("agree", TapStep("PrivacyDialog/Panel/Ga1"));
     first.Add("the main panel over the town", WaitTop("SpawnPanel"));
     first.Add("settle", WaitSeconds(first, 0.5f));
     first.Add("main panel", [&](engine::Application& app) {

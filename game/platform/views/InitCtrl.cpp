@@ -46,10 +46,6 @@ void InitCtrl::Start() {
         }
     }
     UIMgr::instance().OpenWindows(WindowsType::MainPanel);
-    // The privacy consent is asked over the main panel until the player has given it.
-    if (const PlayerVo* player = mgr.playerVo(); player != nullptr && !player->Kai) {
-        UIMgr::instance().OpenWindows(WindowsType::PrivacyDialog);
-    }
     mgr.events().TipContentEvent.Subscribe(this, &OnTipContent);
     subscribed_ = true;
     // The trackers read and extend the player record: without one (no archive) they wait.

@@ -1,7 +1,7 @@
 // The privacy consent. Before consent it shows the terms with the consent and refusal buttons
 // (Ga1, Ga2); once given, only the view of a player who has consented (Ga) with its close
 // button. Consenting sets the player's Kai and closes; refusing closes and opens the think-again
-// dialog. The game asks for it on the first start and the think-again dialog opens it again.
+// dialog, which opens it again.
 #pragma once
 
 #include "game/ui/views/Dialog.h"

@@ -63,18 +63,27 @@ void Privacylog::OnEnter(int order, std::string_view data) {
     Dialog::OnEnter(order, data);
 }
 
+void Privacylog::Close() {
+    if (UIMgr::instance().Top() == this) {
+        UIMgr::instance().CloseWindows();
+    } else {
+        // Shown by its screen, outside the window stack.
+        OnExit();
+    }
+}
+
 void Privacylog::Consent() {
     LogKai();
     if (PlayerVo* p = GameMgr::instance().playerVo()) {
         p->Kai = true;
     }
     PlayUiSound(0);
-    UIMgr::instance().CloseWindows();
+    Close();
 }
 
 void Privacylog::Disagree() {
     PlayUiSound(0);
-    UIMgr::instance().CloseWindows();
+    Close();
     UIMgr::instance().OpenWindows(WindowsType::ThinkDialog);
 }
 

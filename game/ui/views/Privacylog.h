@@ -1,6 +1,7 @@
 // The second form of the consent window, for a screen that shows it by itself (no window type
-// opens it): before consent it hides the consented view only and leaves the consent controls as
-// its template shows them; it logs the consent flag on entering and on consenting.
+// opens it; the loading screen shows it on a first start): before consent it hides the consented
+// view only and leaves the consent controls as its template shows them; it logs the consent flag
+// on entering and on consenting. Refusing leads to the think-again dialog.
 #pragma once
 
 #include "game/ui/views/Dialog.h"
@@ -24,6 +25,8 @@ public:
     void Consent();
     void Disagree();
     void OnPolicy();
+    // Closes the form: the top window of the stack, or the form its screen shows by itself.
+    void Close();
 
 protected:
     void RemapReferences(const engine::CloneMap& map) override;
