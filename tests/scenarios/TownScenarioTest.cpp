@@ -64,7 +64,8 @@ protected:
 
     // A fresh archive written by the game itself (five seconds of a first start, then quit).
     std::unique_ptr<GameData> FreshArchive() {
-        std::ofstream(data_ / "start.json") << R"([{"wait": 5.0}, {"quit": true}])";
+        std::ofstream(data_ / "start.json")
+            << R"([{"wait": 2.0}, {"tap": "Canvas/Privacylog/Panel/Ga1"}, {"wait": 3.0}, {"quit": true}])";
         const std::string command = "timeout 120 \"" + std::string(GAME_PROGRAM) +
                                     "\" --headless --fixed-dt 0.0333333 --seed 3 --data-dir \"" +
                                     data_.string() + "\" --script \"" +
