@@ -143,7 +143,10 @@ TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdTakesTheOffline
     // A first start makes the archive; the player then has the tutorial behind them, 5 sons a
     // second of production (no role yet, so no item changes it), the first cheer item of the
     // first role and the second house ready to buy.
-    ASSERT_TRUE(RunSteps("0_first", Json::parse(R"([{"wait": 5.0}, {"quit": true}])")));
+    ASSERT_TRUE(RunSteps(
+        "0_first",
+        Json::parse(
+            R"([{"wait": 2.0}, {"tap": "Canvas/Privacylog/Panel/Ga1"}, {"wait": 3.0}, {"quit": true}])")));
     ASSERT_TRUE(fs::exists(data_ / "gamesave.save"));
     Patch([](PlayerVo& p) {
         p.finishGuideIds = std::vector<int32_t>{1, 2, 3, 4, 5, 6};
