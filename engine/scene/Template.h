@@ -36,6 +36,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -89,8 +90,9 @@ public:
     static const Setter* Find(std::string_view type, std::string_view field);
 
     // A data member of a plain type (bool, int, float, std::string, Vec2, Vec3, Color), a layer
-    // mask (LayerMask), a template reference (TemplateRef) or a reference (Handle<GameObject>,
-    // Handle<SomeComponent>, bound with "@path").
+    // mask (LayerMask), a template reference (TemplateRef), a reference (Handle<GameObject>,
+    // Handle<SomeComponent>, bound with "@path") or a list of references
+    // (std::vector<Handle<...>>, bound with ["@path", ...]).
     template <class C, class M>
     static void Member(std::string_view type, std::string_view field, M C::*member);
     // An enumeration member, by the names in `names` (index = enumerator value).
@@ -215,6 +217,12 @@ template <class T>
 struct IsHandle<Handle<T>> : std::true_type {
     using Target = T;
 };
+template <class T>
+struct IsHandleList : std::false_type {};
+template <class T>
+struct IsHandleList<std::vector<Handle<T>>> : std::true_type {
+    using Target = T;
+};
 
 template <class C, class M>
 void TemplateFields::Member(std::string_view type, std::string_view field, M C::*member) {
@@ -247,6 +255,38 @@ void TemplateFields::Member(std::string_view type, std::string_view field, M C::
                                  return t != nullptr;
                              }
                          });
+                return true;
+            } else if constexpr (IsHandleList<M>::value) {
+                // ["@A", "@B", ...]: each entry keeps its place; one that does not resolve is
+                // an error of the template.
+                using Target = typename IsHandleList<M>::Target;
+                auto isBinding = [](const nlohmann::json& e) {
+                    return e.is_string() && e.get_ref<const std::string&>().starts_with("@");
+                };
+                if (!j.is_array() || !std::all_of(j.begin(), j.end(), isBinding)) {
+                    ctx.Error("field \"" + name + "\" needs a list of \"@path\"");
+                    return false;
+                }
+                (self->*member).assign(j.size(), Handle<Target>());
+                Handle<C> owner(self);
+                for (size_t i = 0; i < j.size(); ++i) {
+                    ctx.Bind(name, j[i].get<std::string>().substr(1), &c.gameObject(),
+                             [owner, member, i](GameObject* target) -> bool {
+                                 C* o = owner.Get();
+                                 if (o == nullptr || target == nullptr ||
+                                     i >= (o->*member).size()) {
+                                     return false;
+                                 }
+                                 if constexpr (std::is_same_v<Target, GameObject>) {
+                                     (o->*member)[i] = Handle<GameObject>(target);
+                                     return true;
+                                 } else {
+                                     Target* t = target->GetComponent<Target>();
+                                     (o->*member)[i] = Handle<Target>(t);
+                                     return t != nullptr;
+                                 }
+                             });
+                }
                 return true;
             } else if constexpr (std::is_same_v<M, LayerMask>) {
                 std::string error;

@@ -188,6 +188,7 @@ void ArchiveMgr::LoadGame(const std::function<void(GameData&)>& complete) {
             engine::Log::Warning("gamesave backup unreadable too: " + error);
         }
     }
+    newGame_ = !data_;
     if (!data_) {
         data_ = std::make_unique<GameData>();
     }

@@ -43,6 +43,9 @@ public:
     // and its backup are then untouched.
     bool SaveGame();
 
+    // Whether the last LoadGame made a new graph (no archive, or none that reads): a first start.
+    bool isNewGame() const { return newGame_; }
+
     // The current graph; null before LoadGame.
     GameData* gameData() { return data_.get(); }
     // Replaces the current graph (tests and tools).
@@ -58,6 +61,7 @@ public:
 
 private:
     ArchiveMgr() = default;
+    bool newGame_ = false;
 
     // The graph in the file at path, or null with the reason in error.
     static std::unique_ptr<GameData> ReadArchive(const std::filesystem::path& path,

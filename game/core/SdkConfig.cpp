@@ -18,6 +18,7 @@ struct Values {
     std::vector<std::string> IAPProductIds;
     bool isDebug = false;
     std::vector<std::string> shieldVersions;
+    std::string privacyPolicyUrl;
 };
 
 template <class Visitor>
@@ -32,6 +33,7 @@ void Fields(Visitor&& v, Values& c) {
     v("IAPProductIds", c.IAPProductIds);
     v("isDebug", c.isDebug);
     v("shieldVersions", c.shieldVersions);
+    v("privacyPolicyUrl", c.privacyPolicyUrl);
 }
 
 void Install(Values&& v) {
@@ -45,6 +47,7 @@ void Install(Values&& v) {
     SdkConfig::IAPProductIds = std::move(v.IAPProductIds);
     SdkConfig::isDebug = v.isDebug;
     SdkConfig::shieldVersions = std::move(v.shieldVersions);
+    SdkConfig::privacyPolicyUrl = std::move(v.privacyPolicyUrl);
 }
 
 std::string Placement(const std::map<std::string, std::string, std::less<>>& ids) {

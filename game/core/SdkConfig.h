@@ -23,6 +23,8 @@ public:
     static inline std::vector<std::string> IAPProductIds;
     static inline bool isDebug = false;
     static inline std::vector<std::string> shieldVersions;
+    // The privacy policy's web address (optional; empty: the build's own address).
+    static inline std::string privacyPolicyUrl;
 
     static constexpr std::string_view kAssetKey = "SdkConfig";
 

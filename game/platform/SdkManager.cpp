@@ -131,3 +131,12 @@ void SdkManager::ReportEvent(std::string_view name, const EventParams& params) {
 void SdkManager::JumpMoreGame() {
     OpenUrl(values_.developerPageUrl);
 }
+
+void SdkManager::OpenPrivacyPolicy() {
+    const std::string& url = values_.privacyPolicyUrl;
+    if (!url.starts_with("https://") && !url.starts_with("http://")) {
+        engine::Log::Error("SdkManager: the privacy policy address is not a web address");
+        return;
+    }
+    OpenUrl(url);
+}

@@ -46,6 +46,9 @@ public:
     void BuyProduct(const std::string& id);
     void ReportEvent(std::string_view name, const EventParams& params = {}) override;
     void JumpMoreGame();
+    // Opens the privacy policy in the system browser; an address that is not http(s) is
+    // refused (logged), so a configuration cannot make the browser run anything else.
+    void OpenPrivacyPolicy();
 
     void SetShareImageSource(ShareImageSource source) { shareImageSource_ = std::move(source); }
 

@@ -14,5 +14,8 @@ SdkValues SdkValues::FromSdkConfig() {
     v.interstitialPlacementId = SdkConfig::interstitialPlacementId;
     v.IAPProductIds = SdkConfig::IAPProductIds;
     v.isDebug = SdkConfig::isDebug;
+    if (!SdkConfig::privacyPolicyUrl.empty()) {
+        v.privacyPolicyUrl = SdkConfig::privacyPolicyUrl;
+    }
     return v;
 }

@@ -24,6 +24,9 @@ struct SdkValues {
     // developer page (more games).
     std::string storePageUrl = "https://play.google.com/store/apps/details?id=com.brenvo.sonsidle";
     std::string developerPageUrl = "https://play.google.com/store/apps/developer?id=Brenvo";
+    // The privacy policy shown by the settings (the SDK configuration's "privacyPolicyUrl"
+    // replaces it).
+    std::string privacyPolicyUrl = "https://www.brenvo.com/sonsidle/privacy.html";
 
     // The values of the loaded SDK configuration document (SdkConfig), with the default links.
     static SdkValues FromSdkConfig();

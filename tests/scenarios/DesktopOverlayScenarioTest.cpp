@@ -29,6 +29,7 @@
 #include "game/platform/SdkManager.h"
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/Privacylog.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/GameProcessReset.h"
 
@@ -187,7 +188,14 @@ TEST_F(OverlayScenario, WatchAnAdCloseOneEarlyAndBuyThroughTheStoreSheet) {
             .dump());
     ASSERT_NE(script, nullptr);
 
-    Add("the main panel", [](engine::Application&) { return TopName() == "SpawnPanel"; });
+    Add("the main panel", [](engine::Application&) {
+        // A new player is asked for the privacy consent first.
+        if (auto* consent = engine::SceneManager::FindObjectOfType<Privacylog>();
+            consent != nullptr && consent->gameObject().activeInHierarchy()) {
+            consent->Consent();
+        }
+        return TopName() == "SpawnPanel";
+    });
     Add("an ad and the product list", [&](engine::Application& app) {
         return adReady(app) && SdkManager::instance().GetProductById("role10") != nullptr;
     });

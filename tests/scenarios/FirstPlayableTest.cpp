@@ -198,6 +198,8 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
     // The hook runs before the scene update: the frame in which the panel asks for the game
     // scene is the last in which it exists.
     bool shotAtThreeQuarters = false;
+    // A new player is asked for the privacy consent on the loading screen, and agrees.
+    first.Add("agree to the privacy terms", TapStep("Privacylog/Panel/Ga1"));
     first.Add("the loading screen ends", [&](engine::Application& app) {
         auto* panel = engine::SceneManager::FindObjectOfType<LoadingPanel>();
         if (panel != nullptr) {

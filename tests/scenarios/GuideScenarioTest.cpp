@@ -256,6 +256,9 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
     Tapper tapper;
     int64_t sonsBeforeRoom = 0;
     int refusedTaps = 0;
+    // A first start asks for the privacy consent on the loading screen.
+    s.Add("agree to the privacy terms",
+          [&](engine::Application&) { return tapper.TapObject("Privacylog/Panel/Ga1"); });
 
     for (const int32_t step : kGuideOne) {
         if (step == 1015) {
@@ -442,6 +445,9 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
     // short of the first tap achievement, whose taps give three sons each.
     {
         Session boot(data, "English", shots);
+        Tapper consent;
+        boot.Add("agree to the privacy terms",
+                 [&](engine::Application&) { return consent.TapObject("Privacylog/Panel/Ga1"); });
         boot.Add("started", [&boot](engine::Application&) {
             return TopName() == "SpawnPanel" && boot.SinceStep() > 0.5f;
         });

@@ -9,12 +9,14 @@
 #include "game/scene/views/SceneTemplates.h"
 #include "game/shop/views/ShopTemplates.h"
 #include "game/ui/views/GameUiTemplates.h"
+#include "game/ui/views/SettingsTemplates.h"
 
 void RegisterGameTemplates() {
     // The engine's world objects, the layer names and the game scene's core components first.
     RegisterCoreTemplates();
     // The interface shell next: the subsystems' windows derive from its window types.
     RegisterGameUiTemplates();
+    RegisterSettingsTemplates();
     RegisterSceneTemplates();
     RegisterCampaignTemplates();
     RegisterShopTemplates();

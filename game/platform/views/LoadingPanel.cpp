@@ -7,12 +7,14 @@
 #include "engine/render/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/ArchiveMgr.h"
 #include "game/core/ConfigText.h"
 #include "game/core/GameConfig.h"
 #include "game/core/GameMgr.h"
+#include "game/core/PlayerVo.h"
 #include "game/core/SdkConfig.h"
 #include "game/guide/GuideManager.h"
 #include "game/platform/AudioManager.h"
@@ -21,6 +23,9 @@
 #include "game/platform/SdkManager.h"
 #include "game/platform/SystemLanguage.h"
 #include "game/platform/views/SystemLocale.h"
+#include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/Privacylog.h"
+#include "game/ui/views/UIMgr.h"
 
 #include <cmath>
 #include <string>
@@ -52,6 +57,34 @@ void LoadingPanel::OnUpdateComplete() {
     LoadArchive();
     UpdateLanguage();
     SdkManager::instance().Initialization();
+    AskConsent();
+}
+
+// A first start asks for the privacy consent on this screen (the consent form that shows itself,
+// Privacylog), before the game and its tutorial begin; the game scene waits for the answer.
+void LoadingPanel::AskConsent() {
+    const PlayerVo* player = GameMgr::instance().playerVo();
+    if (!ArchiveMgr::instance().isNewGame() || player == nullptr || player->Kai) {
+        return;
+    }
+    auto* form = engine::Templates::InstantiateWith<Privacylog>(kConsentTemplate, &gameObject());
+    if (form == nullptr) {
+        return;
+    }
+    form->Register();
+    form->OnEnter(0, {});
+    consent_ = engine::Handle<Privacylog>(form);
+}
+
+bool LoadingPanel::consentPending() const {
+    if (const Privacylog* form = consent_.Get();
+        form != nullptr && form->gameObject().activeSelf()) {
+        return true;
+    }
+    // Refusing goes through the think-again dialog, which can open the consent window again.
+    const BaseWindows* top = UIMgr::instance().Top();
+    return top != nullptr &&
+           (top->ClassName() == "ThinkDialog" || top->ClassName() == "PrivacyDialog");
 }
 
 bool LoadingPanel::LoadConfig() {
@@ -135,7 +168,7 @@ void LoadingPanel::Update() {
             _currentCount = -1.0f;
             return;
         }
-    } else if (_current >= 3.0f && !isLoadingScene_) {
+    } else if (_current >= 3.0f && !isLoadingScene_ && !consentPending()) {
         StartCoroutine(LoadGameScene());
     }
     if (loadProgressSlide) {

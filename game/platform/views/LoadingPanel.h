@@ -24,6 +24,8 @@ class Text;
 } // namespace engine
 class LoadDllFromAA;
 
+class Privacylog;
+
 class LoadingPanel : public engine::Component {
 public:
     static constexpr int allCount = 4;
@@ -55,6 +57,9 @@ public:
     bool isLoadingScene() const { return isLoadingScene_; }
     // The failure shown on the screen, or "" while all is well.
     const std::string& bootError() const { return bootError_; }
+    // The privacy consent asked on a first start is still open (the game scene waits for it).
+    bool consentPending() const;
+    static constexpr const char* kConsentTemplate = "layouts/dialogs/Privacylog.json";
 
 protected:
     void Start() override;
@@ -66,6 +71,7 @@ private:
     bool LoadConfig();
     void LoadArchive();
     void UpdateLanguage();
+    void AskConsent();
     engine::Routine LoadGameScene();
     void ShowError(std::string_view term, const std::string& detail);
 
@@ -73,4 +79,5 @@ private:
     float _current = 0.0f;
     bool isLoadingScene_ = false;
     std::string bootError_;
+    engine::Handle<Privacylog> consent_;
 };

@@ -34,6 +34,7 @@
 #include "game/platform/views/GameScenes.h"
 #include "game/platform/views/LoadingPanel.h"
 #include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/Privacylog.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/GameProcessReset.h"
 
@@ -166,6 +167,11 @@ protected:
             };
         }
         for (int i = 0; i < 600 && TopName() != "SpawnPanel"; ++i) {
+            // A new player is asked for the privacy consent first.
+            if (auto* consent = engine::SceneManager::FindObjectOfType<Privacylog>();
+                consent != nullptr && consent->gameObject().activeInHierarchy()) {
+                consent->Consent();
+            }
             Frame();
         }
         // The town's room view starts in the next frame and resumes (or starts) the guide.
