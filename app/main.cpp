@@ -5,6 +5,7 @@
 #include "engine/base/Paths.h"
 #include "engine/render/Application.h"
 #include "game/core/ArchiveTool.h"
+#include "game/sim/views/SimulateTool.h"
 
 #include <cstdio>
 #include <string_view>
@@ -22,6 +23,7 @@ const std::vector<SubCommand>& SubCommands() {
     static const std::vector<SubCommand> tools = {
         {"archive", RunArchiveTool},
         {"gallery", RunGameGallery},
+        {"simulate", RunSimulateTool},
     };
     return tools;
 }

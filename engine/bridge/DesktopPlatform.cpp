@@ -131,10 +131,12 @@ std::vector<std::shared_ptr<JavaClassImpl>> MakeServices(const std::shared_ptr<C
             }
             const std::string fileName = sheet.fileName;
             std::vector<uint8_t> image = sheet.image;
-            ctx->presenter->ShowShareSheet(sheet, [ctx, listener, fileName, image](bool shared) {
-                PostToWorker(0.0, [ctx, listener, fileName, image, shared] {
+            // The answer holds the data folder, not the context: the presenter keeps the answer
+            // while the sheet shows, and the context holds the presenter.
+            const std::filesystem::path dir = ctx->dataDir / "shared";
+            ctx->presenter->ShowShareSheet(sheet, [dir, listener, fileName, image](bool shared) {
+                PostToWorker(0.0, [dir, listener, fileName, image, shared] {
                     if (shared && !fileName.empty()) {
-                        const std::filesystem::path dir = ctx->dataDir / "shared";
                         std::error_code ec;
                         std::filesystem::create_directories(dir, ec);
                         std::ofstream out(dir / fileName, std::ios::binary | std::ios::trunc);

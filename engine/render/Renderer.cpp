@@ -25,13 +25,24 @@ constexpr int kMinOccluderArea = 64 * 64;
 constexpr size_t kMaxOccluders = 16;
 
 // An upright rectangle drawn as two triangles over four corners in one colour with texture
-// coordinates that grow with x and y (DrawList's quads): its pixel rectangle, its texture
-// rectangle in 0..1 and its colour. False for anything else (rotated, mirrored, shaded).
+// coordinates that grow (or, mirrored, shrink) with x and y (DrawList's quads): its pixel
+// rectangle, its texture rectangle in 0..1 (u0 < u1, v0 < v1), how it is mirrored, and its
+// colour. False for anything else (rotated, sheared, shaded).
 struct RectQuad {
     SDL_FRect dst;
     float u0, v0, u1, v1;
     SDL_Color color;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
 };
+
+// The whole-pixel rectangle SDL's software renderer draws for an upright quad: it truncates the
+// corner and the size (fills are at least one pixel).
+SDL_Rect DrawnRect(const SDL_FRect& r, bool fill) {
+    const int w = static_cast<int>(r.w);
+    const int h = static_cast<int>(r.h);
+    return {static_cast<int>(r.x), static_cast<int>(r.y), fill ? std::max(w, 1) : w,
+            fill ? std::max(h, 1) : h};
+}
 
 bool AsRectQuad(const SDL_Vertex* v, const int* idx, RectQuad& out) {
     // Two triangles sharing a diagonal: (a, b, c) and (a, c, d).
@@ -87,12 +98,21 @@ bool AsRectQuad(const SDL_Vertex* v, const int* idx, RectQuad& out) {
             return false;
         }
     }
-    const float u0 = tl->tex_coord.x, v0 = tl->tex_coord.y;
-    const float u1 = br->tex_coord.x, v1 = br->tex_coord.y;
-    if (!(u0 >= 0.0f && u1 <= 1.0f && v0 >= 0.0f && v1 <= 1.0f && u1 >= u0 && v1 >= v0)) {
+    float u0 = tl->tex_coord.x, v0 = tl->tex_coord.y;
+    float u1 = br->tex_coord.x, v1 = br->tex_coord.y;
+    int flip = SDL_FLIP_NONE;
+    if (u1 < u0) {
+        std::swap(u0, u1);
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (v1 < v0) {
+        std::swap(v0, v1);
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    if (!(u0 >= 0.0f && u1 <= 1.0f && v0 >= 0.0f && v1 <= 1.0f)) {
         return false;
     }
-    out = {{x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, c};
+    out = {{x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, c, static_cast<SDL_RendererFlip>(flip)};
     return count == 4;
 }
 
@@ -131,6 +151,30 @@ uint64_t VertexHash(const SDL_Vertex& v) {
     std::memcpy(&uv, &v.tex_coord, sizeof uv);
     std::memcpy(&color, &v.color, sizeof color);
     return Mix(Mix(position, uv), color);
+}
+
+// True for an OpenGL renderer whose driver rasterises on the processor (Mesa's llvmpipe and
+// softpipe, the classic software rasteriser).
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name =
+        getString != nullptr ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string rendererName(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (rendererName.find(soft) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 SDL_Color ToSdl(Color c) {
@@ -182,8 +226,22 @@ std::unique_ptr<Renderer> Renderer::CreateWindow(const char* title, int width, i
     r->renderer_ = SDL_CreateRenderer(r->window_, -1,
                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
                                           SDL_RENDERER_TARGETTEXTURE);
+    if (r->renderer_ && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+        RasterisesOnTheCpu(r->renderer_)) {
+        // An OpenGL drawn by the processor (virtual machines, remote desktops, virtual X
+        // servers) costs several times what the software renderer with its fast paths does, and
+        // keeps a pool of threads spinning besides.
+        Log::Info("Renderer: OpenGL is drawn in software here, using the software renderer");
+        SDL_DestroyRenderer(r->renderer_);
+        r->renderer_ = nullptr;
+    }
     if (!r->renderer_) {
-        Log::Warning("Renderer: no accelerated renderer, using the software one");
+        if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr) {
+            Log::Info("Renderer: no hardware renderer, using the software one");
+        }
+        // Presented through the window system's own framebuffer, not through yet another
+        // (software) OpenGL.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
@@ -325,14 +383,17 @@ void Renderer::ApplyTarget(SDL_Texture* target) {
     SDL_SetRenderTarget(renderer_, target);
     executingTarget_ = target;
     const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
-    if (target == nullptr && (bars || pass_ != nullptr)) {
+    const bool inPass = pass_ != nullptr && pass_->target == target;
+    if ((target == nullptr && bars) || inPass) {
         SDL_Rect clip{0, 0, outputWidth_, outputHeight_};
-        if (bars) {
+        if (target == nullptr && bars) {
             clip = {static_cast<int>(offset_.x), static_cast<int>(offset_.y),
                     static_cast<int>(CanvasWidth * scale_ + 0.5f),
                     static_cast<int>(CanvasHeight * scale_ + 0.5f)};
+        } else if (target != nullptr) {
+            SDL_QueryTexture(target, nullptr, nullptr, &clip.w, &clip.h);
         }
-        if (pass_ != nullptr && !SDL_IntersectRect(&clip, pass_, &clip)) {
+        if (inPass && !SDL_IntersectRect(&clip, &pass_->rect, &clip)) {
             clip = {0, 0, 0, 0};
         }
         SDL_RenderSetClipRect(renderer_, &clip);
@@ -353,12 +414,19 @@ void Renderer::Clear(Color color) {
 void Renderer::ApplyClear(SDL_Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const bool bars = offset_.x >= 0.5f || offset_.y >= 0.5f;
-    if (executingTarget_ == nullptr && (bars || pass_ != nullptr)) {
-        // RenderClear ignores the clip rectangle: fill the canvas area instead.
+    if ((executingTarget_ == nullptr && bars) || pass_ != nullptr) {
+        // RenderClear ignores the clip rectangle: fill the canvas area (or the texture) instead.
         SDL_BlendMode mode;
         SDL_GetRenderDrawBlendMode(renderer_, &mode);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        const SDL_FRect rect{offset_.x, offset_.y, CanvasWidth * scale_, CanvasHeight * scale_};
+        SDL_FRect rect{offset_.x, offset_.y, CanvasWidth * scale_, CanvasHeight * scale_};
+        if (executingTarget_ != nullptr) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(executingTarget_, nullptr, nullptr, &w, &h);
+            rect = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+        } else if (!bars) {
+            rect = {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+        }
         SDL_RenderFillRectF(renderer_, &rect);
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     } else {
@@ -410,20 +478,16 @@ void Renderer::Flush() {
         ++framesSkipped_;
         return;
     }
-    // On the software renderer the output keeps the last picture: only the tiles whose contents
-    // changed are drawn again.
-    const int tilesX = (outputWidth_ + kTile - 1) / kTile;
-    const int tilesY = (outputHeight_ + kTile - 1) / kTile;
-    const bool hashed = software_ && HashTiles(frame_, frameTiles_);
-    const bool partial = hashed && valid_ && tilesValid_ && tilesX == tilesX_ &&
-                         tilesY == tilesY_ && DirtyRects(frameTiles_, tiles_);
+    // On the software renderer the output and the render textures keep their last pictures:
+    // only the tiles whose contents changed are drawn again.
+    const bool hashed = software_ && HashTiles(frame_, frameGrids_, frameGridsUsed_, samples_);
+    const bool partial = hashed && valid_ && gridsValid_ && PlanParts();
     Execute(partial);
     std::swap(frame_, drawn_);
     frame_.Clear();
-    std::swap(tiles_, frameTiles_);
-    tilesValid_ = hashed;
-    tilesX_ = tilesX;
-    tilesY_ = tilesY;
+    std::swap(grids_, frameGrids_);
+    std::swap(gridsUsed_, frameGridsUsed_);
+    gridsValid_ = hashed;
     valid_ = true;
     presentPending_ = true;
     ++framesDrawn_;
@@ -433,81 +497,238 @@ void Renderer::Flush() {
     TrimScaled();
 }
 
-bool Renderer::HashTiles(const Recording& r, std::vector<uint64_t>& tiles) const {
-    const int tx = (outputWidth_ + kTile - 1) / kTile;
-    const int ty = (outputHeight_ + kTile - 1) / kTile;
-    tiles.assign(static_cast<size_t>(tx) * static_cast<size_t>(ty), 0x243F6A8885A308D3ull);
-    auto mix = [&](const SDL_Rect& b, uint64_t value) {
+bool Renderer::HashTiles(const Recording& r, std::vector<Grid>& grids, int& used,
+                         std::vector<Sample>& samples) {
+    used = 0;
+    samples.clear();
+    commandBounds_.assign(r.commands.size(), SDL_Rect{0, 0, 0, 0});
+    auto gridOf = [&](SDL_Texture* target) -> int {
+        for (int i = 0; i < used; ++i) {
+            if (grids[static_cast<size_t>(i)].target == target) {
+                return i;
+            }
+        }
+        if (static_cast<size_t>(used) == grids.size()) {
+            grids.emplace_back();
+        }
+        Grid& g = grids[static_cast<size_t>(used)];
+        g.target = target;
+        g.width = outputWidth_;
+        g.height = outputHeight_;
+        if (target != nullptr) {
+            SDL_QueryTexture(target, nullptr, nullptr, &g.width, &g.height);
+        }
+        g.tilesX = (g.width + kTile - 1) / kTile;
+        g.tilesY = (g.height + kTile - 1) / kTile;
+        g.hashes.assign(static_cast<size_t>(g.tilesX) * static_cast<size_t>(g.tilesY),
+                        0x243F6A8885A308D3ull);
+        return used++;
+    };
+    auto mix = [](Grid& g, const SDL_Rect& b, uint64_t value) {
         const int x0 = std::max(b.x, 0);
         const int y0 = std::max(b.y, 0);
-        const int x1 = std::min(b.x + b.w, outputWidth_);
-        const int y1 = std::min(b.y + b.h, outputHeight_);
+        const int x1 = std::min(b.x + b.w, g.width);
+        const int y1 = std::min(b.y + b.h, g.height);
         if (x1 <= x0 || y1 <= y0) {
-            return; // off the output: changes nothing that shows
+            return; // off the target: changes nothing that shows
         }
         for (int y = y0 / kTile; y <= (y1 - 1) / kTile; ++y) {
-            uint64_t* row = tiles.data() + static_cast<size_t>(y) * static_cast<size_t>(tx);
+            uint64_t* row =
+                g.hashes.data() + static_cast<size_t>(y) * static_cast<size_t>(g.tilesX);
             for (int x = x0 / kTile; x <= (x1 - 1) / kTile; ++x) {
                 row[x] = Mix(row[x], value);
             }
         }
     };
-    const SDL_Rect all{0, 0, outputWidth_, outputHeight_};
-    for (const Command& c : r.commands) {
+    int current = gridOf(nullptr);
+    for (size_t ci = 0; ci < r.commands.size(); ++ci) {
+        const Command& c = r.commands[ci];
         switch (c.kind) {
         case Command::Kind::Target:
-            if (c.texture != nullptr) {
-                return false;
+            for (const Sample& s : samples) {
+                if (grids[static_cast<size_t>(s.from)].target == c.texture) {
+                    return false; // drawn into after being shown: no order to follow
+                }
             }
+            current = gridOf(c.texture);
             break;
         case Command::Kind::Clear:
         case Command::Kind::ClearOutput: {
+            Grid& g = grids[static_cast<size_t>(current)];
             uint32_t color = 0;
             std::memcpy(&color, &c.color, sizeof color);
-            mix(all, Mix(static_cast<uint64_t>(c.kind) + 1, color));
+            mix(g, {0, 0, g.width, g.height}, Mix(static_cast<uint64_t>(c.kind) + 1, color));
             break;
         }
         case Command::Kind::Geometry: {
+            // A render texture drawn this frame is followed through its own tiles: the quads
+            // that show it are hashed by where they are, and what changed in it is mapped onto
+            // them when the parts are planned.
+            int from = -1;
+            for (int i = 0; c.texture != nullptr && i < used; ++i) {
+                if (grids[static_cast<size_t>(i)].target == c.texture) {
+                    from = i;
+                }
+            }
+            if (from == current) {
+                return false; // a texture drawn into itself
+            }
             const SDL_Vertex* v = r.vertices.data() + c.firstVertex;
             const int* idx = r.indices.data() + c.firstIndex;
             const uint64_t base = Mix(0x51, reinterpret_cast<uintptr_t>(c.texture));
+            Grid& g = grids[static_cast<size_t>(current)];
             for (int q = 0; q < c.indexCount; q += 6) {
                 const int n = std::min(6, c.indexCount - q);
                 uint64_t h = base;
                 for (int k = 0; k < n; ++k) {
                     h = Mix(h, VertexHash(v[idx[q + k]]));
                 }
-                mix(BoundsOf(v, idx + q, n), h);
+                const SDL_Rect b = BoundsOf(v, idx + q, n);
+                mix(g, b, h);
+                SDL_Rect& all = commandBounds_[ci];
+                if (all.w == 0) {
+                    all = b;
+                } else {
+                    SDL_UnionRect(&all, &b, &all);
+                }
+                if (from >= 0) {
+                    samples.push_back({current, from, static_cast<int>(ci), q});
+                }
             }
             break;
         }
         }
     }
-    return !tiles.empty();
+    return true;
 }
 
-bool Renderer::DirtyRects(const std::vector<uint64_t>& now, const std::vector<uint64_t>& before) {
+bool Renderer::PlanParts() {
+    parts_.clear();
+    // Every target of this frame was drawn last frame at the same size.
+    for (int i = 0; i < frameGridsUsed_; ++i) {
+        Grid& g = frameGrids_[static_cast<size_t>(i)];
+        const Grid* before = nullptr;
+        for (int k = 0; k < gridsUsed_; ++k) {
+            const Grid& o = grids_[static_cast<size_t>(k)];
+            if (o.target == g.target && o.width == g.width && o.height == g.height) {
+                before = &o;
+            }
+        }
+        if (before == nullptr) {
+            return false;
+        }
+        g.forced.assign(g.hashes.size(), 0);
+        g.resolved = false;
+        g.dirty.clear();
+    }
+    // Sources first: a target is planned once every render texture it shows is.
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (int i = 0; i < frameGridsUsed_; ++i) {
+            Grid& g = frameGrids_[static_cast<size_t>(i)];
+            if (g.resolved) {
+                continue;
+            }
+            bool ready = true;
+            for (const Sample& s : samples_) {
+                ready = ready && (s.into != i || frameGrids_[static_cast<size_t>(s.from)].resolved);
+            }
+            if (!ready) {
+                continue;
+            }
+            // What changed in a texture shown here changed where it shows.
+            for (const Sample& s : samples_) {
+                if (s.into != i) {
+                    continue;
+                }
+                const Grid& from = frameGrids_[static_cast<size_t>(s.from)];
+                const Command& c = frame_.commands[static_cast<size_t>(s.command)];
+                const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+                const int* idx = frame_.indices.data() + c.firstIndex;
+                const int n = std::min(6, c.indexCount - s.quad);
+                const SDL_Rect bounds = BoundsOf(v, idx + s.quad, n);
+                RectQuad r;
+                const bool upright = n == 6 && AsRectQuad(v, idx + s.quad, r) && r.u1 > r.u0 &&
+                                     r.v1 > r.v0 && r.flip == SDL_FLIP_NONE;
+                for (const SDL_Rect& d : from.dirty) {
+                    SDL_Rect area = bounds;
+                    if (upright) {
+                        // Texture pixels to target pixels, two pixels wider for the filtering.
+                        const float sx = r.dst.w / ((r.u1 - r.u0) * static_cast<float>(from.width));
+                        const float sy =
+                            r.dst.h / ((r.v1 - r.v0) * static_cast<float>(from.height));
+                        const float x0 = r.dst.x + (d.x - r.u0 * from.width) * sx;
+                        const float y0 = r.dst.y + (d.y - r.v0 * from.height) * sy;
+                        const SDL_Rect mapped{
+                            static_cast<int>(std::floor(x0)) - 2,
+                            static_cast<int>(std::floor(y0)) - 2,
+                            static_cast<int>(std::ceil(static_cast<float>(d.w) * sx)) + 5,
+                            static_cast<int>(std::ceil(static_cast<float>(d.h) * sy)) + 5};
+                        if (!SDL_IntersectRect(&mapped, &bounds, &area)) {
+                            continue;
+                        }
+                    }
+                    const int x0 = std::max(area.x, 0) / kTile;
+                    const int y0 = std::max(area.y, 0) / kTile;
+                    const int x1 = std::min(area.x + area.w, g.width) - 1;
+                    const int y1 = std::min(area.y + area.h, g.height) - 1;
+                    for (int y = y0; y1 >= 0 && y <= y1 / kTile; ++y) {
+                        for (int x = x0; x1 >= 0 && x <= x1 / kTile; ++x) {
+                            g.forced[static_cast<size_t>(y) * static_cast<size_t>(g.tilesX) + x] =
+                                1;
+                        }
+                    }
+                }
+            }
+            const Grid* before = nullptr;
+            for (int k = 0; k < gridsUsed_; ++k) {
+                if (grids_[static_cast<size_t>(k)].target == g.target) {
+                    before = &grids_[static_cast<size_t>(k)];
+                }
+            }
+            if (!DirtyRects(g, *before)) {
+                g.dirty.assign(1, SDL_Rect{0, 0, g.width, g.height});
+            }
+            for (const SDL_Rect& d : g.dirty) {
+                parts_.push_back({g.target, d});
+            }
+            g.resolved = true;
+            progress = true;
+        }
+    }
+    for (int i = 0; i < frameGridsUsed_; ++i) {
+        if (!frameGrids_[static_cast<size_t>(i)].resolved) {
+            return false; // textures showing each other
+        }
+    }
+    return true;
+}
+
+bool Renderer::DirtyRects(Grid& now, const Grid& before) {
     // Runs of changed tiles along each row; a run right under one of the same columns extends it.
     constexpr size_t kMaxRects = 12;
-    dirty_.clear();
-    const int tx = tilesX_;
+    std::vector<SDL_Rect>& dirty = now.dirty;
+    dirty.clear();
+    const int tx = now.tilesX;
+    auto changed = [&](size_t i) {
+        return now.hashes[i] != before.hashes[i] || now.forced[i] != 0;
+    };
     size_t open = 0; // rects [open, end) may still grow downwards
-    for (int y = 0; y < tilesY_; ++y) {
-        const size_t rowStart = dirty_.size();
+    for (int y = 0; y < now.tilesY; ++y) {
+        const size_t rowStart = dirty.size();
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(tx);
         for (int x = 0; x < tx;) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(tx) + x;
-            if (now[i] == before[i]) {
+            if (!changed(row + static_cast<size_t>(x))) {
                 ++x;
                 continue;
             }
             int end = x;
-            while (end < tx && now[i + static_cast<size_t>(end - x)] !=
-                                   before[i + static_cast<size_t>(end - x)]) {
+            while (end < tx && changed(row + static_cast<size_t>(end))) {
                 ++end;
             }
             bool grown = false;
             for (size_t k = open; k < rowStart; ++k) {
-                SDL_Rect& d = dirty_[k];
+                SDL_Rect& d = dirty[k];
                 if (d.x == x && d.w == end - x && d.y + d.h == y) {
                     ++d.h;
                     grown = true;
@@ -515,39 +736,39 @@ bool Renderer::DirtyRects(const std::vector<uint64_t>& now, const std::vector<ui
                 }
             }
             if (!grown) {
-                dirty_.push_back({x, y, end - x, 1});
+                dirty.push_back({x, y, end - x, 1});
             }
             x = end;
         }
         // Rects that did not reach this row are closed.
         size_t keep = open;
-        for (size_t k = open; k < dirty_.size(); ++k) {
-            if (dirty_[k].y + dirty_[k].h != y + 1) {
-                std::swap(dirty_[keep++], dirty_[k]);
+        for (size_t k = open; k < dirty.size(); ++k) {
+            if (dirty[k].y + dirty[k].h != y + 1) {
+                std::swap(dirty[keep++], dirty[k]);
             }
         }
         open = keep;
     }
-    if (dirty_.size() > kMaxRects) {
-        SDL_Rect box = dirty_[0];
-        for (const SDL_Rect& d : dirty_) {
+    if (dirty.size() > kMaxRects) {
+        SDL_Rect box = dirty[0];
+        for (const SDL_Rect& d : dirty) {
             SDL_UnionRect(&box, &d, &box);
         }
-        dirty_.assign(1, box);
+        dirty.assign(1, box);
     }
     int64_t area = 0;
-    for (SDL_Rect& d : dirty_) {
+    for (SDL_Rect& d : dirty) {
         d = {d.x * kTile, d.y * kTile, d.w * kTile, d.h * kTile};
-        d.w = std::min(d.w, outputWidth_ - d.x);
-        d.h = std::min(d.h, outputHeight_ - d.y);
+        d.w = std::min(d.w, now.width - d.x);
+        d.h = std::min(d.h, now.height - d.y);
         area += static_cast<int64_t>(d.w) * d.h;
     }
-    // Past about half of the output, one full pass is cheaper than several clipped ones.
-    return area * 2 <= static_cast<int64_t>(outputWidth_) * outputHeight_;
+    // Past about half of the target, one full pass is cheaper than several clipped ones.
+    return area * 2 <= static_cast<int64_t>(now.width) * now.height;
 }
 
 bool Renderer::InPass(const SDL_Rect& bounds) const {
-    return pass_ == nullptr || SDL_HasIntersection(pass_, &bounds);
+    return pass_ == nullptr || SDL_HasIntersection(&pass_->rect, &bounds);
 }
 
 bool Renderer::ClearIsRedundant(int commandIndex) const {
@@ -575,10 +796,13 @@ void Renderer::Execute(bool partial) {
         ExecutePass();
         return;
     }
+    // Each part runs through the frame drawing only into its own target, clipped to it.
     lastPixelsDrawn_ = 0;
-    for (const SDL_Rect& part : dirty_) {
+    for (const Part& part : parts_) {
         pass_ = &part;
-        lastPixelsDrawn_ += static_cast<int64_t>(part.w) * part.h;
+        if (part.target == nullptr) {
+            lastPixelsDrawn_ += static_cast<int64_t>(part.rect.w) * part.rect.h;
+        }
         ExecutePass();
     }
     pass_ = nullptr;
@@ -593,7 +817,7 @@ void Renderer::ExecutePass() {
         switch (c.kind) {
         case Command::Kind::Target:
             ApplyTarget(c.texture);
-            if (c.texture != nullptr) {
+            if (c.texture != nullptr && (pass_ == nullptr || pass_->target == c.texture)) {
                 // Scaled copies of a render texture are scaled again once it was drawn into.
                 DrawnTarget* t = FindTarget(c.texture);
                 if (t == nullptr) {
@@ -602,8 +826,10 @@ void Renderer::ExecutePass() {
                 }
                 if (t->frame != framesDrawn_) {
                     t->opaque = false;
+                    t->before = t->serial;
                 }
                 t->frame = framesDrawn_;
+                t->serial = ++drawSerial_;
                 if (i + 1 < frame_.commands.size() &&
                     frame_.commands[i + 1].kind == Command::Kind::Clear &&
                     frame_.commands[i + 1].color.a == 255) {
@@ -612,12 +838,15 @@ void Renderer::ExecutePass() {
             }
             break;
         case Command::Kind::ClearOutput:
-            SDL_RenderSetClipRect(renderer_, pass_);
+            if (pass_ != nullptr && (pass_->target != nullptr || executingTarget_ != nullptr)) {
+                break;
+            }
+            SDL_RenderSetClipRect(renderer_, pass_ != nullptr ? &pass_->rect : nullptr);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             if (pass_ != nullptr) {
                 // RenderClear ignores the clip rectangle.
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_RenderFillRect(renderer_, pass_);
+                SDL_RenderFillRect(renderer_, &pass_->rect);
                 SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             } else {
                 SDL_RenderClear(renderer_);
@@ -625,13 +854,20 @@ void Renderer::ExecutePass() {
             ApplyTarget(executingTarget_);
             break;
         case Command::Kind::Clear:
+            if (pass_ != nullptr && executingTarget_ != pass_->target) {
+                break;
+            }
             if (!ClearIsRedundant(static_cast<int>(i)) &&
                 (!software_ || !Hidden(static_cast<int>(i), -1, {0, 0, 0, 0}))) {
                 ApplyClear(c.color);
             }
             break;
         case Command::Kind::Geometry:
-            ExecuteGeometry(static_cast<int>(i));
+            // In a part, only the draws of its target that reach into it.
+            if (pass_ == nullptr || (executingTarget_ == pass_->target &&
+                                     SDL_HasIntersection(&commandBounds_[i], &pass_->rect))) {
+                ExecuteGeometry(static_cast<int>(i));
+            }
             break;
         }
     }
@@ -661,12 +897,7 @@ void Renderer::FindOccluders() {
             if (!AsRectQuad(v, idx + q, r) || r.color.a != 255) {
                 continue;
             }
-            const SDL_Rect rect{static_cast<int>(std::ceil(r.dst.x)),
-                                static_cast<int>(std::ceil(r.dst.y)),
-                                static_cast<int>(std::floor(r.dst.x + r.dst.w)) -
-                                    static_cast<int>(std::ceil(r.dst.x)),
-                                static_cast<int>(std::floor(r.dst.y + r.dst.h)) -
-                                    static_cast<int>(std::ceil(r.dst.y))};
+            const SDL_Rect rect = DrawnRect(r.dst, true); // what the fill covers
             if (rect.w * rect.h < kMinOccluderArea) {
                 continue;
             }
@@ -751,17 +982,10 @@ void Renderer::ExecuteGeometry(int commandIndex) {
         }
         flushRun(q);
         runStart = q + 6;
-        const SDL_Rect dst{static_cast<int>(r.dst.x), static_cast<int>(r.dst.y),
-                           std::max(static_cast<int>(r.dst.w), 1),
-                           std::max(static_cast<int>(r.dst.h), 1)};
-        if (r.dst.x != std::floor(r.dst.x) || r.dst.y != std::floor(r.dst.y) ||
-            r.dst.w != std::floor(r.dst.w) || r.dst.h != std::floor(r.dst.h)) {
-            // Not on whole pixels: SDL rounds these its own way; let it.
-            const SDL_Rect bounds = BoundsOf(v, idx + q, 6);
-            if (InPass(bounds) && !Hidden(commandIndex, q, bounds)) {
-                SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + q, 6);
-            }
-            continue;
+        // Whole pixels the way SDL's own rectangle path takes them, so the pixels match.
+        const SDL_Rect dst = DrawnRect(r.dst, c.texture == nullptr);
+        if (dst.w <= 0 || dst.h <= 0) {
+            continue; // SDL draws nothing for a copy less than a pixel wide
         }
         if (!InPass(dst) || Hidden(commandIndex, q, dst)) {
             continue;
@@ -776,13 +1000,13 @@ void Renderer::ExecuteGeometry(int commandIndex) {
                 continue; // SDL draws nothing for an empty source either
             }
         }
-        DrawRect(c.texture, src, dst, r.color);
+        DrawRect(c.texture, src, dst, r.color, r.flip);
     }
     flushRun(c.indexCount);
 }
 
-void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
-                        SDL_Color c) {
+void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
+                        SDL_RendererFlip flip) {
     if (texture == nullptr) {
         // Opaque fills overwrite; blending them would give the same pixels, only slower.
         SDL_SetRenderDrawBlendMode(renderer_,
@@ -794,11 +1018,13 @@ void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rec
     }
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    if (src.w == dst.w && src.h == dst.h) {
+    if (src.w == dst.w && src.h == dst.h && flip == SDL_FLIP_NONE) {
         SDL_RenderCopy(renderer_, texture, &src, &dst);
         return;
     }
-    if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h)) {
+    // Mirrored pictures are mirrored once into a copy, like scaled ones (SDL would mirror into a
+    // new surface at every draw).
+    if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h, flip)) {
         SDL_SetTextureAlphaMod(scaled->texture, c.a);
         SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
         // An opaque picture drawn opaque onto the canvas replaces what is under it: copied
@@ -809,6 +1035,10 @@ void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rec
                              mode == SDL_BLENDMODE_BLEND;
         SDL_SetTextureBlendMode(scaled->texture, replace ? SDL_BLENDMODE_NONE : mode);
         SDL_RenderCopy(renderer_, scaled->texture, nullptr, &dst);
+        return;
+    }
+    if (flip != SDL_FLIP_NONE) {
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, flip);
         return;
     }
     SDL_RenderCopy(renderer_, texture, &src, &dst);
@@ -824,12 +1054,12 @@ Renderer::DrawnTarget* Renderer::FindTarget(SDL_Texture* texture) {
 }
 
 Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
-                                       int height) {
+                                       int height, SDL_RendererFlip flip) {
     Scaled* entry = nullptr;
     for (Scaled& c : scaled_) {
         if (c.source == texture && c.width == width && c.height == height &&
             c.sourceRect.x == src.x && c.sourceRect.y == src.y && c.sourceRect.w == src.w &&
-            c.sourceRect.h == src.h) {
+            c.sourceRect.h == src.h && c.flip == flip) {
             entry = &c;
             break;
         }
@@ -838,6 +1068,7 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
         // The first time at this size: stretched as it is drawn. A size that is drawn again in a
         // later frame is a size that stays (not a size of a running animation): scaled once.
         scaled_.push_back({texture, src, width, height, nullptr, framesDrawn_});
+        scaled_.back().flip = flip;
         return nullptr;
     }
     if (entry->texture == nullptr && entry->lastUsed == framesDrawn_) {
@@ -845,8 +1076,20 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
     }
     entry->lastUsed = framesDrawn_;
     const DrawnTarget* drawnInto = FindTarget(texture);
-    if (entry->texture == nullptr || (drawnInto != nullptr && drawnInto->frame >= entry->made)) {
-        if (!Rescale(*entry)) {
+    if (entry->texture == nullptr || (drawnInto != nullptr && drawnInto->serial > entry->made)) {
+        // A render texture drawn again only in parts, whose copy shows what it held before this
+        // frame: only those parts are scaled again.
+        const std::vector<SDL_Rect>* parts = nullptr;
+        if (entry->texture != nullptr && drawnInto != nullptr && pass_ != nullptr &&
+            entry->made > drawnInto->before && flip == SDL_FLIP_NONE) {
+            for (int i = 0; i < frameGridsUsed_; ++i) {
+                const Grid& g = frameGrids_[static_cast<size_t>(i)];
+                if (g.target == texture && g.resolved) {
+                    parts = &g.dirty;
+                }
+            }
+        }
+        if (!Rescale(*entry, parts)) {
             return nullptr;
         }
         if (drawnInto != nullptr) {
@@ -856,7 +1099,7 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
     return entry;
 }
 
-bool Renderer::Rescale(Scaled& entry) {
+bool Renderer::Rescale(Scaled& entry, const std::vector<SDL_Rect>* parts) {
     const bool fresh = entry.texture == nullptr;
     if (fresh) {
         entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -877,8 +1120,27 @@ bool Renderer::Rescale(Scaled& entry) {
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetRenderTarget(renderer_, entry.texture);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, texture, &entry.sourceRect, nullptr);
+    if (parts == nullptr) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopyEx(renderer_, texture, &entry.sourceRect, nullptr, 0.0, nullptr, entry.flip);
+    } else {
+        // Each changed part of the source, mapped onto the copy and two pixels wider for the
+        // filtering; the copy is scaled as a whole, clipped to it.
+        const float sx = static_cast<float>(entry.width) / static_cast<float>(entry.sourceRect.w);
+        const float sy = static_cast<float>(entry.height) / static_cast<float>(entry.sourceRect.h);
+        const SDL_Rect whole{0, 0, entry.width, entry.height};
+        for (const SDL_Rect& d : *parts) {
+            const SDL_Rect mapped{static_cast<int>(std::floor((d.x - entry.sourceRect.x) * sx)) - 2,
+                                  static_cast<int>(std::floor((d.y - entry.sourceRect.y) * sy)) - 2,
+                                  static_cast<int>(std::ceil(d.w * sx)) + 5,
+                                  static_cast<int>(std::ceil(d.h * sy)) + 5};
+            SDL_Rect clip;
+            if (SDL_IntersectRect(&mapped, &whole, &clip)) {
+                SDL_RenderSetClipRect(renderer_, &clip);
+                SDL_RenderCopy(renderer_, texture, &entry.sourceRect, nullptr);
+            }
+        }
+    }
     if (fresh && FindTarget(texture) == nullptr) {
         // Read once: a picture without any transparent pixel is copied without blending.
         if (opaqueScratch_.size() < static_cast<size_t>(entry.width) * entry.height) {
@@ -896,7 +1158,7 @@ bool Renderer::Rescale(Scaled& entry) {
     SDL_SetTextureAlphaMod(texture, a);
     SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureBlendMode(entry.texture, mode);
-    entry.made = framesDrawn_;
+    entry.made = ++drawSerial_;
     return true;
 }
 

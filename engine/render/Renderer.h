@@ -151,13 +151,16 @@ private:
         int height = 0;
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
-        int64_t made = -1;   // the drawn frame it was scaled in
+        int64_t made = -1;   // drawSerial_ when it was scaled
         bool opaque = false; // every pixel has full alpha
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
     };
     // A render texture drawn into: the drawn frame, and whether it was cleared opaque then.
     struct DrawnTarget {
         SDL_Texture* texture = nullptr;
         int64_t frame = -1;
+        int64_t serial = -1; // drawSerial_ when last drawn into
+        int64_t before = -1; // serial as it was before the frame that drew into it last
         bool opaque = false;
     };
     // An opaque upright rectangle of the frame (software renderer), in target pixels.
@@ -169,24 +172,58 @@ private:
 
     Renderer() = default;
     void UpdateLayout();
-    // Draws frame_: in full, or (partial) each of dirty_ in turn, clipped to it.
+    // Draws frame_: in full, or (partial) each of parts_ in turn, clipped to it.
     void Execute(bool partial);
     void ExecutePass();
-    // Per-tile hashes of what `r` draws on the output; false when it draws into render textures
-    // (whose contents the tiles cannot follow), or has nothing to hash.
-    bool HashTiles(const Recording& r, std::vector<uint64_t>& tiles) const;
-    // The rectangles of the tiles whose hashes differ; false when too much changed to be worth
-    // drawing in parts.
-    bool DirtyRects(const std::vector<uint64_t>& now, const std::vector<uint64_t>& before);
+    // A grid of tiles over one draw target (the output, or a render texture), with a hash per
+    // tile of what the frame draws there.
+    struct Grid {
+        SDL_Texture* target = nullptr; // nullptr: the output
+        int width = 0;
+        int height = 0;
+        int tilesX = 0;
+        int tilesY = 0;
+        std::vector<uint64_t> hashes;
+        std::vector<uint8_t> forced; // tiles whose picture changed under the same draws
+        std::vector<SDL_Rect> dirty; // what to draw again, in target pixels
+        bool resolved = false;
+    };
+    // A quad drawn into grid `into` that shows the picture of grid `from`.
+    struct Sample {
+        int into;
+        int from;
+        int command;
+        int quad;
+    };
+    // A part of a target drawn again.
+    struct Part {
+        SDL_Texture* target;
+        SDL_Rect rect;
+    };
+    // Tiles of every target `r` draws into, and the quads that show one target in another;
+    // false when the frame shows a render texture before drawing into it.
+    // Also notes each draw's bounds in commandBounds_.
+    bool HashTiles(const Recording& r, std::vector<Grid>& grids, int& used,
+                   std::vector<Sample>& samples);
+    // The parts of frame_ that differ from drawn_, sources before what shows them; false when
+    // the frame must be drawn in full.
+    bool PlanParts();
+    // The runs of changed tiles of `now` against `before`, as rectangles into now.dirty; false
+    // when too much of it changed to be worth drawing in parts.
+    static bool DirtyRects(Grid& now, const Grid& before);
     // Whether `bounds` (target pixels) meets the part being drawn (always, when drawing in full).
     bool InPass(const SDL_Rect& bounds) const;
     void ExecuteGeometry(int commandIndex);
     void FindOccluders();
     bool ClearIsRedundant(int commandIndex) const;
     bool Hidden(int commandIndex, int quadIndex, const SDL_Rect& bounds) const;
-    void DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c);
-    Scaled* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
-    bool Rescale(Scaled& entry);
+    void DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
+                  SDL_RendererFlip flip);
+    Scaled* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
+                       SDL_RendererFlip flip);
+    // Scales the copy again from its source: all of it, or only where `parts` (source pixels)
+    // say the source changed.
+    bool Rescale(Scaled& entry, const std::vector<SDL_Rect>* parts = nullptr);
     DrawnTarget* FindTarget(SDL_Texture* texture);
     void DropScaled(SDL_Texture* source);
     void TrimScaled();
@@ -209,16 +246,21 @@ private:
     int64_t framesSkipped_ = 0;
     int64_t framesPartial_ = 0;
     int64_t lastPixelsDrawn_ = 0;
-    // Tiles of the output (software renderer): the hashes of what drawn_ put on each, those of
-    // the frame being drawn, the grid they were made for, and the parts drawn again.
+    // Tiles (software renderer): those of drawn_, those of the frame being drawn, the quads of
+    // the frame that show render textures, and the parts drawn again.
     static constexpr int kTile = 32;
-    std::vector<uint64_t> tiles_;
-    std::vector<uint64_t> frameTiles_;
-    int tilesX_ = 0;
-    int tilesY_ = 0;
-    bool tilesValid_ = false;
-    std::vector<SDL_Rect> dirty_;
-    const SDL_Rect* pass_ = nullptr; // the part being drawn, null when drawing in full
+    std::vector<Grid> grids_;
+    std::vector<Grid> frameGrids_;
+    int gridsUsed_ = 0;
+    int frameGridsUsed_ = 0;
+    bool gridsValid_ = false;
+    std::vector<Sample> samples_;
+    std::vector<Part> parts_;
+    std::vector<SDL_Rect> commandBounds_; // per command of the frame being drawn
+    const Part* pass_ = nullptr;          // the part being drawn, null when drawing in full
+    // Counts draws into render textures and scalings, to tell whether a scaled copy of a render
+    // texture is older than what was last drawn into it.
+    int64_t drawSerial_ = 0;
     bool presentPending_ = false;
     std::vector<Scaled> scaled_;
     std::vector<DrawnTarget> targets_;

@@ -75,6 +75,13 @@ void WorldText::SetFont(std::string fontFile, int pixelSize) {
     }
 }
 
+void WorldText::SetPixelSize(int pixelSize) {
+    if (pixelSize != pixelSize_) {
+        pixelSize_ = pixelSize;
+        dirty_ = true;
+    }
+}
+
 void WorldText::Refresh() {
     if (!dirty_) {
         return;

@@ -32,6 +32,8 @@ public:
     const std::string& text() const { return text_; }
     void SetText(std::string text);
     void SetFont(std::string fontFile, int pixelSize);
+    // The same face at another size (no copy of its file's path).
+    void SetPixelSize(int pixelSize);
     const std::string& fontFile() const { return fontFile_; }
     int pixelSize() const { return pixelSize_; }
     // Size of the rasterised text in world units (after the next draw or Refresh).

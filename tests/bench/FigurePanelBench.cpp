@@ -3,7 +3,8 @@
 // them, the rest locked silhouettes). Reports the frame's game logic (updates, tweens, figures'
 // tracks and poses, the scroll view and its layout pass), the logic with the interface's geometry
 // (every visible graphic's mesh, the figures' included, without the rasteriser), and the whole
-// frame as the loop runs it, each with every malloc per frame.
+// frame as the loop runs it, each with every malloc per frame; and, once, the first opening of
+// the panel (one card made) and the slowest frame while the other cards are made.
 //
 //   cmake --preset release && cmake --build --preset release -j6 &&
 //   build/release/tests/bench/bench_FigurePanelBench
@@ -29,7 +30,9 @@
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -74,12 +77,23 @@ public:
                 g->value2 = id <= 102 ? 3 : -1;
             }
         }
+        const auto openStart = std::chrono::steady_clock::now();
         UIMgr::instance().JumpToPanel(WindowsType::FigurePanel);
+        app_->Frame();
+        firstOpenMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - openStart)
+                .count();
         panel_ = dynamic_cast<FigurePanel*>(UIMgr::instance().Find(WindowsType::FigurePanel));
         ok_ = ok_ && panel_ != nullptr && panel_->figure;
-        // The cards finish their set-up, the jump's tween settles.
+        // The other cards are made one by one and set up; the slowest of those frames is
+        // reported.
         for (int i = 0; i < 120; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             app_->Frame();
+            worstFillingFrameMs_ = std::max(
+                worstFillingFrameMs_,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
         if (ok_) {
             engine::RectTransform* view =
@@ -104,6 +118,10 @@ public:
     bool ok() const { return ok_ && UIMgr::instance().Top() == panel_; }
     engine::Application& app() { return *app_; }
     FigurePanel& panel() { return *panel_; }
+    // The first opening of the panel (its cards and figures made) and its first frame.
+    double firstOpenMs() const { return firstOpenMs_; }
+    // The slowest frame while the other cards are made and set up.
+    double worstFillingFrameMs() const { return worstFillingFrameMs_; }
 
     // Moves the list on by one frame of scrolling, as a drag would.
     void Scroll() {
@@ -159,6 +177,8 @@ private:
     float y_ = 0.0f;
     float direction_ = 1.0f;
     float maxScroll_ = 0.0f;
+    double firstOpenMs_ = 0.0;
+    double worstFillingFrameMs_ = 0.0;
     bool ok_ = false;
 };
 
@@ -172,6 +192,8 @@ void Report(benchmark::State& state, long long allocsBefore, int figures) {
         static_cast<double>(bench::AllocationCount() - allocsBefore) /
         static_cast<double>(state.iterations());
     state.counters["figures_in_view"] = figures;
+    state.counters["first_open_ms"] = P().firstOpenMs();
+    state.counters["worst_filling_frame_ms"] = P().worstFillingFrameMs();
 }
 
 // Warms every path once (each card scrolled past, every figure posed and meshed).

@@ -196,7 +196,7 @@ TEST_F(BattleScenario, ConquerCollectDoubleCastAndLeave) {
     EXPECT_EQ(Events("PassLevel2"), 0);
     KeepShots({"b8_level2.png", "b9_skill_description.png", "b10_skill_cast.png",
                "b11_cooldown.png", "b12_reset_dialog.png", "b12b_reset_closed.png",
-               "b12d_reset_paid.png", "b12e_cast_again.png", "b12c_quit_question.png",
+               "b12d_reset_paid.png", "b12e_tap_while_casting.png", "b12c_quit_question.png",
                "b13_exit_question.png", "b13b_stayed.png", "b14_town.png"},
               "");
 

@@ -22,6 +22,8 @@
 #include "game/core/PlayerVo.h"
 #include "game/guide/GuideManager.h"
 #include "game/guide/views/GuidePanel.h"
+#include "game/platform/views/LoadingPanel.h"
+#include "game/scene/views/AvatarController.h"
 #include "game/scene/views/HouseClickTextSpwan.h"
 #include "game/scene/views/RoomController.h"
 #include "game/ui/views/BaseWindows.h"
@@ -31,11 +33,15 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -263,8 +269,23 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
             return ShownStep() == step && s.SinceStep() > 0.5f;
         });
         s.Add("shot " + name, [&s, name](engine::Application& app) { return s.Shot(app, name); });
-        // A tap on the settings button is held: outside the highlight, the overlay takes it.
+        // The back button is held while a step shows: no window closes or opens.
         auto top = std::make_shared<std::string>();
+        s.Add("back " + name, [top](engine::Application&) {
+            *top = TopName();
+            engine::Input::InjectBack();
+            return true;
+        });
+        s.Add("back held " + name, [&, top, step](engine::Application&) {
+            if (s.SinceStep() < 0.2f) {
+                return false;
+            }
+            EXPECT_EQ(ShownStep(), step) << "the back button left the step";
+            EXPECT_EQ(TopName(), *top) << "the back button changed the windows";
+            top->clear();
+            return true;
+        });
+        // A tap on the settings button is held: outside the highlight, the overlay takes it.
         s.Add("refused " + name, [&, top, step](engine::Application&) {
             if (top->empty()) {
                 *top = TopName();
@@ -565,8 +586,40 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
             << "twenty taps in ten seconds reach the ten-second achievement";
         return s.Shot(app, "6_rapid");
     });
+    // The bubble's close control: no bubble comes back until the room is left.
+    s.Add("close the bubble", [&](engine::Application&) {
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        if (a == nullptr || a->exitAlpha() < 0.99f) {
+            return tapper.TapObject(surface) && false; // a tap brings a bubble up first
+        }
+        return tapper.TapObject("SpawnPanel/Rooms/SwitchEntrance/Avatar/Exit");
+    });
+    s.Add("the bubble stays closed", [&](engine::Application&) {
+        if (s.SinceStep() < 0.2f) {
+            return false;
+        }
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        EXPECT_TRUE(a && a->isExit);
+        return tapper.TapObject(surface);
+    });
+    s.Add("no bubble", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.3f) {
+            return false;
+        }
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        EXPECT_EQ(a ? a->exitAlpha() : -1.0f, 0.0f) << "a closed bubble stays closed";
+        return s.Shot(app, "6b_bubble_closed");
+    });
     s.Add("back to town", [&](engine::Application&) {
         return tapper.TapObject("SpawnPanel/Rooms/SwitchEntrance/BackBtn");
+    });
+    s.Add("the bubble may come again", [&](engine::Application&) {
+        if (s.SinceStep() < 0.1f) {
+            return false;
+        }
+        AvatarController* a = rooms ? rooms->avatar.Get() : nullptr;
+        EXPECT_TRUE(a && !a->isExit) << "leaving the room clears the close";
+        return true;
     });
     s.Add("the town again", [&](engine::Application& app) {
         if (s.SinceStep() < 0.5f) {
@@ -596,6 +649,99 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
     EXPECT_EQ(after->playerVo->clickSpawnSonCount,
               before->playerVo->clickSpawnSonCount + 3 * (total - 95));
     EXPECT_GE(after->playerVo->TenTapMaxTimes, 20);
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Restricted mode (this version listed in the shield versions): the second story page goes on
+// to the town's tap step, whose fifteen taps lead to the step that jumps on to the battle tab;
+// no room is entered, and a house icon counts a tap instead.
+TEST(GuideOneRestricted, TapsTheTownInsteadOfTheRoomAndJumpsToTheBattleStep) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    ResetGameProcess();
+    const fs::path data = fs::path(SCENARIO_OUT_DIR) / "guide_restricted";
+    const fs::path shots = fs::path(SCENARIO_OUT_DIR) / "guide_restricted_shots";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    EnterLog log;
+    bool subscribed = false;
+    bool configured = false;
+    Session s(data, "English", shots);
+    s.Watch([&] {
+        if (!configured) {
+            if (auto* panel = engine::SceneManager::FindObjectOfType<LoadingPanel>()) {
+                panel->appVersion = "9.9.9";
+                panel->configSource = [](std::string_view key) -> std::optional<std::string> {
+                    const fs::path config = fs::path(GAME_ASSETS_DIR) / "config";
+                    std::string text = ReadText(config / (std::string(key) + ".json"));
+                    if (key == "SdkConfig") {
+                        const size_t at = text.find("\"shieldVersions\"");
+                        const size_t open = text.find('[', at);
+                        const size_t close = text.find(']', open);
+                        text = text.substr(0, open) + "[\"9.9.9\"]" + text.substr(close + 1);
+                    }
+                    return text;
+                };
+                configured = true;
+            }
+        }
+        if (!subscribed) {
+            GuideManager::instance().EnterGuideEvent.Subscribe<&EnterLog::OnEnter>(&log);
+            subscribed = true;
+        }
+    });
+    Tapper tapper;
+    RoomController* rooms = nullptr;
+    // A first start asks for the privacy consent on the loading screen.
+    s.Add("agree to the privacy terms",
+          [&](engine::Application&) { return tapper.TapObject("Privacylog/Panel/Ga1"); });
+    for (const int32_t step : {1001, 1002, 1003, 1004}) {
+        const std::string name = std::to_string(step);
+        s.Add("step " + name, [&, step, name](engine::Application& app) {
+            if (ShownStep() != step || s.SinceStep() < 0.5f) {
+                return false;
+            }
+            rooms = engine::SceneManager::FindObjectOfType<RoomController>();
+            EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0) << "restricted mode enters no room";
+            return s.Shot(app, name);
+        });
+        if (step == 1003) {
+            // A house icon under the overlay is not reachable; tapped directly it counts a tap.
+            s.Add("a house icon counts a tap", [&](engine::Application&) {
+                const int32_t before = GameMgr::instance().playerVo()->clickHouseCount;
+                if (rooms != nullptr) {
+                    rooms->SwitchRoom(1001);
+                }
+                EXPECT_EQ(GameMgr::instance().playerVo()->clickHouseCount, before + 1);
+                EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
+                return true;
+            });
+        }
+        auto spacing = std::make_shared<float>(-1.0f);
+        s.Add("do " + name, [&, step, spacing](engine::Application&) {
+            const GuideManager& g = GuideManager::instance();
+            if (g.guideConfig == nullptr || g.guideConfig->guideId != step) {
+                return true;
+            }
+            if (engine::Time::time() >= *spacing && TapWhereTheFingerPoints(tapper)) {
+                *spacing = engine::Time::time() + 0.35f;
+            }
+            return false;
+        });
+    }
+    s.Add("the battle step", [&](engine::Application& app) {
+        if (ShownStep() != 1007 || s.SinceStep() < 0.5f) {
+            return false;
+        }
+        return s.Shot(app, "1007");
+    });
+    ASSERT_TRUE(s.Run(3000)) << "stopped at: " << s.current();
+    EXPECT_EQ(log.steps, (std::vector<int32_t>{1001, 1002, 1003, 1004, 1007}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GuideOne, ::testing::Values("English", "Chinese"),

@@ -275,9 +275,9 @@ TEST(RolesScenario, TheDialogsInTheLongestLanguages) {
 }
 
 // The panel's other controls: the jump to the red-dot card and back to the top, a friend joined
-// for coins, a locked friend bought through the desktop store sheet, and a hint's way to the
-// level that brings its friend.
-TEST(RolesScenario, JumpButtonsAFriendForCoinsABoughtFriendAndTheWayToHerLevel) {
+// for coins, a locked friend and another's friend bought through the desktop store sheet, and a
+// hint's way to the level that brings its friend.
+TEST(RolesScenario, JumpButtonsFriendsForCoinsAndMoneyABoughtFriendAndTheWayToHerLevel) {
     const fs::path data = Prepare("roles_controls", [](GameData& d) {
         PlayerVo& p = *d.playerVo;
         p.sonsCount = 50'000'000;
@@ -287,6 +287,7 @@ TEST(RolesScenario, JumpButtonsAFriendForCoinsABoughtFriendAndTheWayToHerLevel) 
             Girl(d, id).value = 15;
         }
         Girl(d, 105).value = 30; // Ivy: her friend Effie is offered for 2,000 coins
+        Girl(d, 110).value = 30; // Maya: her friend Juno is sold in the store
         d.levelVo->currentLevel = 20;
     });
     const auto before = Read(data);
@@ -295,7 +296,8 @@ TEST(RolesScenario, JumpButtonsAFriendForCoinsABoughtFriendAndTheWayToHerLevel) 
     ExpectScreenshots(data,
                       {"c1_ivy.png", "c2_friend_for_coins.png", "c3_effie_joined.png", "c4_top.png",
                        "c5_tessa_locked.png", "c6_tessa_hint.png", "c7_store_sheet.png",
-                       "c8_tessa_unlocked.png", "c9_maya_hint.png", "c10_battle.png"});
+                       "c8_tessa_unlocked.png", "c9_friend_for_money.png", "c10_juno_joined.png",
+                       "c11_hana_hint.png", "c12_battle.png"});
     const auto after = Read(data);
     ASSERT_TRUE(after);
     EXPECT_EQ(Girl(*before, 105).value2, -1);
@@ -303,8 +305,11 @@ TEST(RolesScenario, JumpButtonsAFriendForCoinsABoughtFriendAndTheWayToHerLevel) 
     EXPECT_EQ(after->playerVo->coin, before->playerVo->coin - 2000);
     EXPECT_EQ(Girl(*after, 109).value, 0) << "Tessa bought";
     EXPECT_EQ(after->playerVo->redDotId, 8);
-    EXPECT_EQ(Girl(*after, 110).value, -1) << "Maya's hint only shows the way";
+    EXPECT_EQ(Girl(*before, 110).value2, -1);
+    EXPECT_EQ(Girl(*after, 110).value2, 0) << "Juno bought for Maya";
+    EXPECT_EQ(Girl(*after, 108).value, -1) << "Hana's hint only shows the way";
     EXPECT_EQ(Girl(*after, 105).value, 30) << "no control cheered Ivy";
+    EXPECT_EQ(Girl(*after, 110).value, 30) << "nor Maya";
 }
 
 } // namespace

@@ -232,22 +232,30 @@ TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdTakesTheOffline
 
     // 5. The daily share from the shop: the dialog shows the two share pictures, the sheet
     // carries one of them as a PNG, the share pays once; a second share the same day is refused
-    // with a tip, and the back key closes the tip and the dialog.
+    // with a tip, and the back key closes the dialog once the tip is gone.
+    // Then double-up buys as many sons again for coins (60 at this count), and the production
+    // boost is taken by an ad.
     const int64_t sonsBeforeShare = after["playerVo"]["sonsCount"].get<int64_t>();
+    const int coinsBeforeShare = after["playerVo"]["coin"].get<int>();
     // The sheet must stay open six real seconds for the share to count.
     ASSERT_TRUE(Run("shop_5_share", true));
     after = Archive();
-    const int64_t shared = after["playerVo"]["sonsCount"].get<int64_t>() - sonsBeforeShare;
-    EXPECT_GE(shared, 20000);
-    EXPECT_LT(shared, 20000 + 5 * 60);
+    // (sons + 20 000 shared + produced) doubled, and twice the output for the last seconds.
+    const int64_t sonsAfter = after["playerVo"]["sonsCount"].get<int64_t>();
+    EXPECT_GE(sonsAfter, 2 * (sonsBeforeShare + 20000));
+    EXPECT_LT(sonsAfter, 2 * (sonsBeforeShare + 20000 + 5 * 60) + 10 * 60);
+    EXPECT_EQ(after["playerVo"]["coin"], coinsBeforeShare - 60);
     events = NewEvents();
     EXPECT_EQ(Count(events, "share facebook success"), 1u);
+    EXPECT_EQ(Count(events, "ad_awardAddSpawnSpeed"), 1u);
     std::ifstream picture(data_ / "shared" / "Image.png", std::ios::binary);
     std::string head(8, '\0');
     picture.read(head.data(), 8);
     EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8)) << "the share carries its picture";
-    for (const char* shot : {"15_share_dialog.png", "16_share_sheet.png", "17_shared.png",
-                             "18_shared_once_a_day.png", "19_back_closed_the_dialogs.png"}) {
+    for (const char* shot :
+         {"15_share_dialog.png", "16_share_sheet.png", "17_shared.png", "18_shared_once_a_day.png",
+          "19_back_closed_the_dialogs.png", "20_double_up.png", "21_doubled.png", "22_boost.png",
+          "23_boost_counting_down.png"}) {
         EXPECT_TRUE(Shot(shot)) << shot;
     }
 }

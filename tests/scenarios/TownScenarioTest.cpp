@@ -106,7 +106,10 @@ TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes)
     EXPECT_LE(boss.time, 0) << "alive when the game closed";
     EXPECT_EQ(boss.maxHp, 15.0f);
     EXPECT_EQ(boss.hp, 15.0f);
+    // It came at the second run-out (about 480 s into the run, which ends at 488.5 s), not at
+    // the first (240 s, which would have made over a hundred strikes by the end).
     EXPECT_GE(boss.attTimes, 2);
+    EXPECT_LE(boss.attTimes, 5);
     EXPECT_GT(boss.count, 0);
     EXPECT_EQ(data->playerVo->sonsCount, 1000 + tapGain - boss.count);
     for (const char* shot :
@@ -142,7 +145,7 @@ TEST_F(TownScenario, FollowersWalkABossArrivesHuntsIsTappedDownAndAFlashStrikes)
     }
 
     // 3. Fifteen taps bring its 15 hit points down; its coins fly to the counter.
-    ASSERT_TRUE(Run("town_tap_down.json", "English"));
+    ASSERT_TRUE(Run("town_tap_down.json", "Japanese"));
     data = Load();
     ASSERT_NE(data, nullptr);
     const Boss& down = *data->playerVo->recentBoss->front();

@@ -3,7 +3,8 @@
 and its localization table (assets/i18n/terms.csv) from the tables below and texts.py.
 
 Deterministic: the same sources give byte-identical files. Run it after changing a value or a
-text, then run tools/balance/simulate.py to see what the change does to the pacing.
+text, then run `game simulate` (tools/balance/README.md) to see what the change does to the
+pacing.
 Python 3 standard library only.
 """
 
@@ -88,7 +89,10 @@ ROLE_DOUBLE = [(1, 3), (1, 3), (1, 4), (1, 4), (2, 2000), (2, 4000), (2, 8000), 
 # Levels: what each continent needs and gives.
 LEVEL_FIRST = 60
 SPEED_REWARD_PAYBACK = 20000
-LEVEL_GROWTH = [(1, 2.5), (5, 2.45), (12, 2.15), (25, 1.9), (38, 1.48)]  # from level, growth factor
+# From level, growth factor. The last two bands were raised (1.9 and 1.48 before) when the
+# simulated player of the real rules reached level 50 on day 8 of the default schedule; they
+# put it on day 16.
+LEVEL_GROWTH = [(1, 2.5), (5, 2.45), (12, 2.15), (25, 2.0), (38, 1.6)]
 
 
 def level_need(level):

@@ -97,8 +97,8 @@ def art():
         '<rect x="4" y="4" width="192" height="192" rx="48" fill="#ffffff" fill-opacity="0.92"/>'))
     write_text(os.path.join(ART_DIR, "mark_pill.svg"), svg(460, 76,
         '<rect x="2" y="2" width="456" height="72" rx="36" fill="#ffffff" fill-opacity="0.85"/>'))
-    write_text(os.path.join(ART_DIR, "label_pill.svg"), svg(150, 40,
-        '<rect x="1" y="1" width="148" height="38" rx="19" fill="#ffffff" fill-opacity="0.85"/>'))
+    write_text(os.path.join(ART_DIR, "label_pill.svg"), svg(160, 44,
+        '<rect x="1" y="1" width="158" height="42" rx="21" fill="#ffffff" fill-opacity="0.85"/>'))
     write_text(os.path.join(ART_DIR, "bar_track.svg"), svg(40, 200,
         '<rect x="2" y="2" width="36" height="196" rx="18" fill="#f1e4ff"/>'))
     write_text(os.path.join(ART_DIR, "bar_fill.svg"), svg(40, 200,
@@ -169,11 +169,11 @@ def role_card():
     ])
     # The offers' names sit on pills: the backgrounds run from a pale sky to a night.
     def offer_label(term):
-        return image("LabelPill", ART + "label_pill.svg", (150, 40), (0, -78), children=[
-            label("Label", term, 24, (140, 36), (0, 0), INK)])
-    sex_btn = button("SexBtn", ART + "btn_outfit.svg", (120, 120), (90, -400), anchor=(0, 1),
+        return image("LabelPill", ART + "label_pill.svg", (160, 44), (0, -80), children=[
+            label("Label", term, 28, (150, 40), (0, 0), INK)])
+    sex_btn = button("SexBtn", ART + "btn_outfit.svg", (120, 120), (104, -400), anchor=(0, 1),
                      children=[offer_label("RoleOutfitBtn")])
-    double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (90, -580), anchor=(0, 1),
+    double_btn = button("DoubleBtn", ART + "btn_friend.svg", (120, 120), (104, -580), anchor=(0, 1),
                         children=[offer_label("RoleFriendBtn")])
     # Wide enough for the dearest cheer a player can pay (19 digits).
     cost_tip = image("CostTip", ART + "cost_tip.svg", (440, 90), (0, 640), (0.5, 0), active=False,

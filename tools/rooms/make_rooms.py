@@ -424,8 +424,9 @@ def story_page(n):
             x = (i * 97) % w
             y = (i * 53) % 560 + 20
             p.append(f'<circle cx="{x}" cy="{y}" r="{2 + i % 3}" fill="#FFFFFF" opacity="{0.5 + (i % 4) * 0.12:.2f}"/>')
+        p.append(f'<circle cx="{w / 2}" cy="760" r="330" fill="#FFFFFF" opacity="0.08"/>')
         p.append(f'<circle cx="{w / 2}" cy="760" r="290" fill="#3BA7E0"/>')
-        p.append(f'<circle cx="{w / 2 - 60}" cy="700" r="290" fill="#4FC3F7" opacity="0.35"/>')
+        p.append(f'<circle cx="{w / 2 - 40}" cy="730" r="240" fill="#4FC3F7" opacity="0.35"/>')
         # Fifty little lands in patches of colour.
         cols = [GRASS, "#A9E08C", YELLOW, CORAL, "#C7A0FF", GRASS_DARK]
         k = 0
@@ -621,7 +622,7 @@ def guide_template():
             for n in ("DimTop", "DimBottom", "DimLeft", "DimRight")]
     frame = node("Frame", [rect((96, 96)), image(f"{GUIDE_ART}frame.svg", raycast=False, imageType="Sliced",
                                                   border=[36, 36, 36, 36])])
-    desc = node("DescRoot", [rect((660, 180), (0, 430))], [
+    desc = node("DescRoot", [rect((660, 180), (0, 480))], [
         node("DescBox", [rect((660, 180), (0, 0)), image(f"{GUIDE_ART}desc_box.svg", raycast=False, imageType="Sliced",
                                                           border=[44, 44, 44, 44])], [
             node("DescribeText", [rect((600, 118), (0, 14)), text(34, PURPLE, min_size=22)]),
@@ -651,7 +652,7 @@ def guide_template():
     ], [
         node("Bg", [full(), image(None, color="#00000000"), {"type": "Button"}, {"type": "EventPenetrate"}]),
         node("Dim", [full()], dims + [frame]),
-    ] + story + [finger_root, desc])
+    ] + story + [desc, finger_root])
 
 
 def main():

@@ -353,7 +353,8 @@ def share():
 
 
 def coin_row():
-    return node("CoinTemplate", [rect((0, 120)), image(S + "coin_row.svg", raycast=True, sliced=32),
+    # 580 wide: the list's width (the panel less its margins), which its layout gives them anyway.
+    return node("CoinTemplate", [rect((580, 120)), image(S + "coin_row.svg", raycast=True, sliced=32),
                                  {"type": "Button", "pressedScale": 0.96},
                                  {"type": "CoinBtn", "priceText": "@./BuyPill/Label",
                                   "countText": "@./Count", "doubleIcon": "@./Double",
@@ -368,7 +369,7 @@ def coin_row():
 
 
 def buy_coin():
-    ad = node("AdBtn", [rect((0, 120)), image(S + "coin_row.svg", raycast=True, sliced=32),
+    ad = node("AdBtn", [rect((580, 120), (0, -300)), image(S + "coin_row.svg", raycast=True, sliced=32),
                         {"type": "Button", "pressedScale": 0.96},
                         {"type": "Award", "awardType": "AddCoin", "cd": 300, "maxTimes": 3},
                         {"type": "ItemCoin", "contentText": "@./Text"}], [

@@ -196,6 +196,14 @@ def spark():
                        f'<circle cx="32" cy="32" r="7" fill="#FFFFFF"/>')
 
 
+def bolt():
+    # The stun flash's bolt: a fat zigzag, yellow with a white rim, centred in a square.
+    return svg(120, 120, f'<path d="M70 4 L28 66 H56 L44 116 L94 46 H64 Z" fill="#FFE45C" '
+                         f'stroke="#FFFFFF" stroke-width="7" stroke-linejoin="round"/>'
+                         f'<path d="M66 18 L42 56 H60" fill="none" stroke="#FFFFFF" stroke-width="5" '
+                         f'stroke-linecap="round" stroke-linejoin="round" opacity="0.7"/>')
+
+
 def tap_star():
     return svg(48, 48, f'<polygon points="{star(24, 24, 23, 10, 5)}" fill="#FFFFFF"/>')
 
@@ -247,7 +255,7 @@ def panel_ground():
 
 # Flowers of the meadow below the town, placed clear of the panel's buttons and their labels
 # (the stun gun at the left, the tap button in the middle, the gift buttons at the right).
-FLOWERS = [(215, 110, PINK), (250, 150, YELLOW), (190, 170, "#FFFFFF"),
+FLOWERS = [(215, 110, PINK), (250, 150, YELLOW), (150, 80, "#FFFFFF"),
            (500, 100, YELLOW), (470, 140, PINK), (530, 160, "#FFFFFF")]
 
 
@@ -421,7 +429,7 @@ def spawn_controller():
     return node("SpawnController", [
         {"type": "SpawnController", "maxSize": 30,
          "sonPrefab": "layouts/town/Son.json", "bossPrefab": "layouts/town/Boss.json",
-         "flashEffect": "@Flash"},
+         "flashEffect": "@Flash", "flashBolt": "@Flash/Bolt"},
     ], [
         node("Backdrop", [{"type": "SpriteRenderer", "sprite": {"file": ART + "backdrop.svg", "width": RT_W},
                            "sortingLayer": "Background"}], scale=[100.0 / PX_PER_UNIT, 100.0 / PX_PER_UNIT]),
@@ -430,7 +438,15 @@ def spawn_controller():
                         "emissionRate": 60, "burst": 28, "maxParticles": 60, "lifetime": 0.7,
                         "speed": 2.8, "spreadDegrees": 360, "startSize": 0.5, "endSize": 0.1,
                         "startColor": "#FFE45C", "endColor": "#FFFFFF00", "gravity": [0, -1.5],
-                        "emitBox": [0.5, 0.6]}]),
+                        "emitBox": [0.5, 0.6]}], [
+            # One big bolt over the boss, gone in a third of a second.
+            node("Bolt", [{"type": "ParticleSystem", "sprite": {"file": ART + "bolt.svg", "width": 160},
+                           "sortingLayer": "Effects", "sortingOrder": 1, "duration": 0.05, "loop": False,
+                           "playOnAwake": False, "emissionRate": 0, "burst": 1, "maxParticles": 1,
+                           "lifetime": 0.35, "speed": 0, "spreadDegrees": 0, "startSize": 1.5,
+                           "endSize": 1.1, "startColor": "#FFFFFF", "endColor": "#FFE45C00",
+                           "gravity": [0, 0]}]),
+        ]),
     ])
 
 
@@ -508,7 +524,7 @@ def write_json(path, doc):
 def main():
     art = {
         "backdrop.svg": backdrop(), "hp_track.svg": hp_track(), "hp_fill.svg": hp_fill(),
-        "spark.svg": spark(), "tap_star.svg": tap_star(), "stungun_button.svg": bolt_icon(),
+        "spark.svg": spark(), "bolt.svg": bolt(), "tap_star.svg": tap_star(), "stungun_button.svg": bolt_icon(),
         "stungun_art.svg": stungun_art(), "tap_button.svg": tap_button(),
         "panel_ground.svg": panel_ground(), "badge.svg": badge(), "reward_bubble.svg": reward_bubble(),
         "gift_label.svg": gift_label(),

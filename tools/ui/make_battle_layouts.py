@@ -100,10 +100,11 @@ def info_cell(name, x, label_term, value_name, value_size=34):
 def reward_cell(name, pos, icon, value_name, value_term=None, raw_icon=False):
     icon_comp = ({"type": "RawImage", "raycastTarget": False} if raw_icon
                  else image(icon))
-    value = node(value_name, [rect((128, 54), (26, 0))]
+    # The value stops well inside the card's rounded border, whatever the language.
+    value = node(value_name, [rect((112, 54), (22, 0))]
                  + text(28, INK, "MiddleLeft", wrap=value_term is not None, min_size=18,
                         term=value_term))
-    return node(name, [rect((180, 58), pos)], [node("Icon", [rect((48, 48), (-64, 0)), icon_comp]),
+    return node(name, [rect((168, 58), pos)], [node("Icon", [rect((48, 48), (-60, 0)), icon_comp]),
                                                 value])
 
 
@@ -152,10 +153,10 @@ def battle_panel():
                                 "sonCountText": "@./Sons/Value", "fadeGroup": "@.",
                                 "parentRect": "@Report/RewardBack", "parentMaxSize": [370, 136],
                                 "parentMinSize": [370, 0]}], [
-        reward_cell("Coin", (-90, 32), UI + "icon_coin.svg", "Value"),
-        reward_cell("Speed", (90, 32), UI + "icon_speed.svg", "Value"),
-        reward_cell("Sons", (-90, -32), UI + "icon_son.svg", "Value", "RewardSonsBack"),
-        reward_cell("Role", (90, -32), None, "Value", "RewardNewRole", raw_icon=True),
+        reward_cell("Coin", (-84, 32), UI + "icon_coin.svg", "Value"),
+        reward_cell("Speed", (84, 32), UI + "icon_speed.svg", "Value"),
+        reward_cell("Sons", (-84, -32), UI + "icon_son.svg", "Value", "RewardSonsBack"),
+        reward_cell("Role", (84, -32), None, "Value", "RewardNewRole", raw_icon=True),
     ])
     report = node("Report", [rect((720, 150), (0, -626), TOP)], [
         node("RewardBack", [rect((370, 136), (-20, 0)), image(UI + "panel.svg", "#FFFFFFD0",

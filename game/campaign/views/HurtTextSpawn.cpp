@@ -9,6 +9,7 @@
 #include "game/core/Utils.h"
 
 namespace {
+
 constexpr size_t kReserve = 48;
 
 engine::Tween FadeText(engine::WorldText& text, float alpha, float duration) {
@@ -53,15 +54,15 @@ void HurtTextSpawn::SpawnDamageHurtText(int64_t damage, bool isCrit, bool isAtta
     if (isCrit) {
         AttachCritIcon(*text);
         text->color = critColor;
-        text->SetFont(text->fontFile(), kCritFontSize);
+        text->SetPixelSize(kCritFontSize);
         PlayBattleSound(kCritSound);
     } else {
         if (isAttackUp) {
             text->color = attackUpColor;
-            text->SetFont(text->fontFile(), kCritFontSize);
+            text->SetPixelSize(kCritFontSize);
         } else {
             text->color = whiteColor;
-            text->SetFont(text->fontFile(), kNormalFontSize);
+            text->SetPixelSize(kNormalFontSize);
         }
         StopBattleSounds();
         PlayBattleSound(kHitSound);

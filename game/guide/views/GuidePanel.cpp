@@ -216,6 +216,7 @@ void GuidePanel::LayOut() {
                                                          static_cast<float>(cfg.offeset[1])}
                                           : engine::Vec2{};
         followTarget_ = true;
+        followed_ = engine::Handle<engine::RectTransform>(g.highlightRect);
         PlaceFinger();
         engine::Log::Info("finger " + std::to_string(target_.x) + "," + std::to_string(target_.y));
         static constexpr const char* kStates[] = {"Idle", "Down", "Up"};
@@ -236,7 +237,7 @@ engine::Vec2 GuidePanel::TargetPosition(const engine::RectTransform& rect) const
 }
 
 void GuidePanel::PlaceFinger() {
-    engine::RectTransform* target = GuideManager::instance().highlightRect;
+    engine::RectTransform* target = followed_.Get();
     if (target == nullptr || !fingger || fingger->transform().parent() == nullptr) {
         return;
     }

@@ -84,6 +84,8 @@ private:
     bool registered_ = false;
     bool laidOut_ = false;
     int64_t layOutFrame_ = 0;
+    // The control the finger follows, taken when the step is laid out.
+    engine::Handle<engine::RectTransform> followed_;
     engine::Vec2 offset_{};
     engine::Vec2 target_{};
     bool followTarget_ = false;

@@ -74,12 +74,24 @@ void FigurePanel::Register() {
     if (black) {
         black->SetActive(false);
     }
-    // The window is hidden while it is registered, and a hidden window runs no timers, so the
-    // cards are made now, one after the other.
-    const int32_t count = static_cast<int32_t>(GameConfig::role.size()) - 1;
-    while (currentRoleCount < count) {
+    // The first card now; the others one by one while the panel shows (a hidden window runs
+    // no routines, so OnEnter starts them).
+    CreateRole();
+    if (currentRoleCount >= RoleCount()) {
+        AllCreated();
+    }
+}
+
+int32_t FigurePanel::RoleCount() const {
+    return static_cast<int32_t>(GameConfig::role.size()) - 1;
+}
+
+engine::Routine FigurePanel::CreateRolesLater() {
+    while (currentRoleCount < RoleCount()) {
+        co_await engine::WaitForSeconds{kCreateInterval};
         CreateRole();
     }
+    createRoutine_ = 0;
     AllCreated();
 }
 
@@ -98,13 +110,17 @@ void FigurePanel::CreateRole() {
         roles.emplace_back(card);
     }
     ++currentRoleCount;
-}
-
-void FigurePanel::AllCreated() {
     // The list lays the cards out (one card height each) and sizes itself to them.
     if (figure) {
         engine::LayoutRebuilder::ForceRebuild(*figure.Get());
     }
+}
+
+void FigurePanel::AllCreated() {
+    if (allCreated_) {
+        return;
+    }
+    allCreated_ = true;
     if (black) {
         black->transform().SetAsLastSibling();
         black->SetActive(true);
@@ -121,6 +137,9 @@ void FigurePanel::AllCreated() {
 
 void FigurePanel::OnEnter(int order, std::string_view data) {
     BaseWindows::OnEnter(order, data);
+    if (!allCreated_ && createRoutine_ == 0) {
+        createRoutine_ = StartCoroutine(CreateRolesLater());
+    }
     Subscribe();
     GuideManager::instance().GuideOverTrigger(GuideOverEventEnum::GetFirstGirl, 1);
     redDotId = playerVo ? playerVo->redDotId : 0;
@@ -131,6 +150,7 @@ void FigurePanel::OnEnter(int order, std::string_view data) {
 
 void FigurePanel::OnExit() {
     BaseWindows::OnExit();
+    createRoutine_ = 0; // a hidden window's routines stop; the next opening goes on
     Unsubscribe();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/base/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/roles/RoleRoster.h"
 #include "game/ui/views/BaseWindows.h"
@@ -52,6 +53,9 @@ public:
     static constexpr float kMoveEpsilon = 0.015f;
     // Seconds a burst plays.
     static constexpr float kSpecialSeconds = 0.8f;
+    // One card is made when the panel registers, then one every this many seconds while it
+    // shows, so no frame pays for ten cards and their figures at once.
+    static constexpr float kCreateInterval = 0.1f;
 
     FigurePanel() = default;
     FigurePanel(const FigurePanel& other);
@@ -80,6 +84,8 @@ protected:
 private:
     void CreateRole();
     void AllCreated();
+    int32_t RoleCount() const;
+    engine::Routine CreateRolesLater();
     void RefreshRedDot();
     void UpdateJumpButtons();
     void SetRedDotRange();
@@ -90,4 +96,6 @@ private:
     engine::Tween scrollTween_;
     engine::Tween specialTween_;
     bool subscribed_ = false;
+    bool allCreated_ = false;
+    uint32_t createRoutine_ = 0;
 };

@@ -268,6 +268,22 @@ void RoleController::OnDestroy() {
     Unsubscribe();
 }
 
+// A card hidden with its panel loses its routines: one waiting for its set-up waits again when
+// it shows, and a cost tip waiting to hide is hidden now.
+void RoleController::OnEnable() {
+    if (data && config && !ready_ && setUpRoutine_ == 0) {
+        setUpRoutine_ = StartCoroutine(SetUpLater());
+    }
+}
+
+void RoleController::OnDisable() {
+    setUpRoutine_ = 0;
+    if (hideRoutine_ != 0) {
+        hideRoutine_ = 0;
+        HideCostTip();
+    }
+}
+
 void RoleController::UpdateInfo() {
     if (!data || !config || data->value <= 0) {
         return;

@@ -111,6 +111,8 @@ public:
     std::string_view secondModel() const { return secondModel_; }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void RemapReferences(const engine::CloneMap& map) override;
 

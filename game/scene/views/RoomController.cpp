@@ -450,7 +450,6 @@ void RoomController::SwitchTapRooms(int32_t houseId) {
                                               ? WindowsType::SureBuyDialog
                                               : WindowsType::ShopTipDialog,
                                           std::to_string(houseId));
-            PlayUiSound(0);
         }
         return;
     }

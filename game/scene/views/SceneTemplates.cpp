@@ -123,6 +123,7 @@ void RegisterSceneTemplates() {
     TemplateFields::Member("SpawnController", "sonPrefab", &SpawnController::sonPrefab);
     TemplateFields::Member("SpawnController", "bossPrefab", &SpawnController::bossPrefab);
     TemplateFields::Member("SpawnController", "flashEffect", &SpawnController::flashEffect);
+    TemplateFields::Member("SpawnController", "flashBolt", &SpawnController::flashBolt);
 
     ComponentRegistry::Register<BossController>("BossController");
     TemplateFields::Add("BossController", "controllers", SetBossControllers);

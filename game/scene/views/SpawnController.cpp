@@ -41,10 +41,11 @@ bool Erase(std::vector<T*>& list, T* item) {
 
 SpawnController::SpawnController(const SpawnController& other)
     : Component(other), maxSize(other.maxSize), sonPrefab(other.sonPrefab),
-      bossPrefab(other.bossPrefab), flashEffect(other.flashEffect) {}
+      bossPrefab(other.bossPrefab), flashEffect(other.flashEffect), flashBolt(other.flashBolt) {}
 
 void SpawnController::RemapReferences(const engine::CloneMap& map) {
     flashEffect = map.Remap(flashEffect);
+    flashBolt = map.Remap(flashBolt);
 }
 
 void SpawnController::Awake() {
@@ -227,6 +228,9 @@ void SpawnController::UseFlashToKillBoss(BossController& boss) {
     }
     flashEffect->transform().SetLocalPosition(boss.transform().localPosition());
     flashEffect->Play();
+    if (flashBolt) {
+        flashBolt->Play();
+    }
 }
 
 void SpawnController::CreateGuideBoss() {

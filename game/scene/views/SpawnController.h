@@ -43,6 +43,8 @@ public:
     GameController* gameController = nullptr;
     // The stun-charge flash; a charge is fired only while it is not playing.
     engine::Handle<engine::ParticleSystem> flashEffect;
+    // The bolt that strikes with the flash (a child of it, so it goes where the flash goes).
+    engine::Handle<engine::ParticleSystem> flashBolt;
     bool isActive = false;
     engine::Handle<engine::Canvas> rootCanvas;
     engine::Handle<UIRectPosition> preview;

@@ -115,9 +115,9 @@ void SpawnPanel::Register() {
         electricBtnButton->onClick.AddListener([this] { Shock(); });
     }
     SetUpScene();
-    // The houses and their rooms hook in here: their view (the room controller with its
-    // floating tap texts) is built once, under houseLayer, after the scene and before the
-    // panel's own subscriptions; nothing below depends on it.
+    // The houses and their rooms: their view (the room controller with its floating tap
+    // texts) is built once, under houseLayer, after the scene and before the panel's own
+    // subscriptions; nothing below depends on it.
     if (auto* room = roomPrefab.empty() || !houseLayer
                          ? nullptr
                          : roomPrefab.InstantiateWith<RoomController>(&houseLayer->gameObject())) {
@@ -245,8 +245,8 @@ void SpawnPanel::SonSpawnLog() {
     GameMgr& mgr = GameMgr::instance();
     mgr.ClickHouse();
     mgr.SwichRoomId(0);
-    // The floating "+" number over the button is the rooms' (their click-text spawner), shown
-    // from here once their view is built in Register.
+    // The floating "+" number over the button is the rooms': their view adds it to the
+    // button's click when it attaches (RoomController::Attach).
 }
 
 void SpawnPanel::Shock() {

@@ -4,10 +4,9 @@
 // registers; the controller then lives for the rest of the run, also while the panel is closed.
 //
 // The houses and their rooms are not this panel's: its "Houses" child (houseLayer) is the slot
-// where their tap areas and the room view go, above the preview and below the panel's buttons,
-// and Register marks where their view is built (once, right after the scene). The tutorial's
-// house targets (houseBtn, oneHouseBtn, backSceneBtn) point at that slot until the rooms bind
-// their own controls.
+// where their room view (roomPrefab) is built, once, right after the scene, in Register. The
+// tutorial's house targets (houseBtn, oneHouseBtn, backSceneBtn) point at that slot until the
+// room view binds its own controls.
 #pragma once
 
 #include "engine/base/Math.h"

@@ -33,13 +33,21 @@ void CoinBtn::Awake() {
     }
 }
 
-void CoinBtn::SetData(const CoinConfig& record) {
-    config = record;
-    if (priceText) {
+void CoinBtn::ShowPrice() {
+    if (priceText && !config.productName.empty()) {
         const ProductData* product = SdkManager::instance().GetProductById(config.productName);
         priceText->SetText(product ? product->formatPrice
                                    : ConfigText::FloatText(config.price) + "$");
     }
+}
+
+void CoinBtn::OnEnable() {
+    ShowPrice();
+}
+
+void CoinBtn::SetData(const CoinConfig& record) {
+    config = record;
+    ShowPrice();
     if (countText) {
         countText->SetText("+" + std::to_string(config.count));
     }

@@ -38,9 +38,14 @@ public:
 
 protected:
     void Awake() override;
+    // The store's price list may arrive after the shop was built: the price is shown again
+    // each time the coin shop opens.
+    void OnEnable() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    void ShowPrice();
+
     std::weak_ptr<IAP> iap_;
     int token_ = 0;
     bool wired_ = false;

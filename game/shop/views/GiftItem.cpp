@@ -42,6 +42,17 @@ void GiftItem::Awake() {
     }
 }
 
+void GiftItem::ShowPrice() {
+    if (priceText && !config.productName.empty()) {
+        const ProductData* product = SdkManager::instance().GetProductById(config.productName);
+        priceText->SetText(product ? product->formatPrice : config.price);
+    }
+}
+
+void GiftItem::OnEnable() {
+    ShowPrice();
+}
+
 bool GiftItem::Init(int32_t id) {
     const GiftConfig* gift = GameConfig::FindGift(id);
     if (gift == nullptr) {
@@ -60,10 +71,7 @@ bool GiftItem::Init(int32_t id) {
         worthText->gameObject().SetActive(!config.orginPrice.empty());
         worthText->SetText(config.orginPrice);
     }
-    if (priceText) {
-        const ProductData* product = SdkManager::instance().GetProductById(config.productName);
-        priceText->SetText(product ? product->formatPrice : config.price);
-    }
+    ShowPrice();
     ShowRow(peopleRewardCount, config.people);
     ShowRow(coinRewardCount, config.coin);
     ShowRow(flashRewardCount, config.flash);

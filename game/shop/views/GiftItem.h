@@ -34,8 +34,13 @@ public:
 
 protected:
     void Awake() override;
+    // The store's price list may arrive after the layout was filled: the price is shown again
+    // each time the pack shows.
+    void OnEnable() override;
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    void ShowPrice();
+
     bool wired_ = false;
 };

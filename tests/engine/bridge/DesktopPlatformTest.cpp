@@ -293,3 +293,43 @@ TEST(DesktopSettings, PlausiblePricesAreStablePricePoints) {
         EXPECT_EQ(price % 1'000'000, 990'000) << id;
     }
 }
+
+namespace {
+
+// Shows and never decides, as a player who walks away; keeps the answers it was given.
+class UndecidedPresenter final : public DesktopPresenter {
+public:
+    void ShowAd(const AdShowing&, std::function<void(AdOutcome)> done) override {
+        ad = std::move(done);
+    }
+    void ShowStoreSheet(const StoreSheet&, std::function<void(bool)> done) override {
+        store = std::move(done);
+    }
+    void ShowShareSheet(const ShareSheet&, std::function<void(bool)> done) override {
+        share = std::move(done);
+    }
+    std::function<void(AdOutcome)> ad;
+    std::function<void(bool)> store;
+    std::function<void(bool)> share;
+};
+
+} // namespace
+
+TEST_F(DesktopPlatformTest, ASheetLeftOpenAtShutdownHoldsNothingOfThePlatform) {
+    auto presenter = std::make_shared<UndecidedPresenter>();
+    std::weak_ptr<UndecidedPresenter> watched = presenter;
+    DesktopPlatform::Install(settings, presenter);
+    {
+        const JavaClass share(platform_class::ShareSheet);
+        auto listener = Listener();
+        share.CallStatic("Share",
+                         {"Share", "https://example.invalid", "Image.png",
+                          std::vector<uint8_t>{0x89, 'P', 'N', 'G'}, JavaObjectRef(listener)});
+    }
+    ASSERT_TRUE(presenter->share) << "the sheet shows";
+    DesktopPlatform::Uninstall();
+    // The answer the presenter still holds must not keep the platform (and through it the
+    // presenter itself) alive: that would be a cycle nothing frees.
+    presenter.reset();
+    EXPECT_TRUE(watched.expired());
+}

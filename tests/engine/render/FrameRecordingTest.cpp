@@ -152,6 +152,17 @@ TEST_F(FrameRecording, PixelsMatchBareSdlForEveryKindOfQuad) {
          {{{a, {100, 100, 200, 200}, white}},
           {{nullptr, {0, 0, 720, 1280}, {10, 10, 10, 255}}},
           {{a, {300, 300, 64, 64}, white}}}},
+        {"fills and pictures off whole pixels (a window's scale)",
+         {{{nullptr, {10.4f, 20.7f, 300.5f, 100.25f}, {90, 200, 90, 255}},
+           {nullptr, {0.5f, 600.5f, 0.6f, 30.2f}, {200, 20, 20, 255}}},
+          {{a, {12.375f, 140.625f, 33.75f, 20.25f}, white},
+           {a, {400.9f, 300.1f, 16.0f, 16.0f}, tint},
+           {a, {50.5f, 500.5f, 0.75f, 40.0f}, white}}}},
+        {"mirrored pictures, at their size and scaled",
+         {{{a, {10, 10, 16, 16}, white, {1, 0, -1, 1}},
+           {a, {40, 10, 16, 16}, tint, {0, 1, 1, -1}},
+           {a, {100, 100, 64, 48}, white, {1, 0, -1, 1}},
+           {a, {300, 100, 37.5f, 30.25f}, white, {1, 1, -1, -1}}}}},
         {"shapes that are no upright rectangle",
          {{{a, {100, 100, 200, 200}, white, {0, 0, 1, 1}, true},
            {nullptr, {300, 500, 200, 100}, {255, 0, 0, 200}, {0, 0, 1, 1}, true},
@@ -239,6 +250,97 @@ TEST_F(FrameRecording, ChangedTexturesAndRenderTexturesAreAlwaysDrawn) {
     Renderer::TextureChanged(art->sdl());
     Engine(again);
     EXPECT_EQ(renderer->framesDrawn(), steady + 1);
+}
+
+// Frames that change in part are drawn only where they change, and read back as a full draw
+// would: a sprite walking over a picture, one that leaves, one that comes, on the canvas and
+// inside a render texture shown on it.
+TEST_F(FrameRecording, FramesChangedInPartAreDrawnOnlyThereAndMatchAFullDraw) {
+    SDL_Texture* a = art->sdl();
+    SDL_Texture* o = opaque->sdl();
+    const SDL_Color white{255, 255, 255, 255};
+    auto scene = [&](int step) {
+        std::vector<std::vector<Quad>> b = {
+            {{o, {0, 0, 720, 1280}, white}},
+            {{a, {100.0f + 7.0f * step, 300, 48, 48}, white},
+             {a, {500, 900.0f - 5.0f * step, 64, 64}, white, {1, 0, -1, 1}}},
+            {{nullptr, {0, 1200, 720, 80}, {40, 40, 40, 255}}}};
+        if (step % 3 != 2) {
+            b[1].push_back({a, {600, 100, 32, 32}, {255, 255, 255, 200}});
+        }
+        return b;
+    };
+    std::vector<std::vector<uint8_t>> full;
+    for (int step = 0; step < 6; ++step) {
+        full.push_back(Bare(scene(step)));
+    }
+    renderer->Invalidate();
+    Engine(scene(0));
+    const int64_t partial = renderer->framesPartial();
+    for (int step = 1; step < 6; ++step) {
+        EXPECT_TRUE(Engine(scene(step)) == full[static_cast<size_t>(step)]) << "step " << step;
+        EXPECT_LT(renderer->lastPixelsDrawn(), 720 * 1280 / 4) << "step " << step;
+    }
+    EXPECT_EQ(renderer->framesPartial(), partial + 5);
+
+    // Inside a render texture shown on the canvas, at its size and scaled.
+    auto target = Texture::CreateRenderTexture(360, 240);
+    ASSERT_NE(target, nullptr);
+    auto frame = [&](int step, float scale) {
+        renderer->BeginFrame(Color::Hex(0x000000FF));
+        renderer->SetTarget(target.get());
+        renderer->Clear(Color::Hex(0x203040FF));
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        Append({o, {0, 0, 360, 120}, white}, v, idx);
+        renderer->DrawGeometry(o, v, idx);
+        v.clear();
+        idx.clear();
+        Append({a, {20.0f + 9.0f * step, 150, 40, 40}, white}, v, idx);
+        renderer->DrawGeometry(a, v, idx);
+        renderer->SetTarget(nullptr);
+        v.clear();
+        idx.clear();
+        Append({target->sdl(), {0, 400, 360 * scale, 240 * scale}, white}, v, idx);
+        renderer->DrawGeometry(target->sdl(), v, idx);
+        renderer->Present();
+        return Read();
+    };
+    for (float scale : {1.0f, 1.5f}) {
+        std::vector<std::vector<uint8_t>> whole;
+        for (int step = 0; step < 4; ++step) {
+            renderer->Invalidate();
+            whole.push_back(frame(step, scale));
+        }
+        renderer->Invalidate();
+        frame(0, scale);
+        frame(0, scale); // the scaled copy settles
+        for (int step = 1; step < 4; ++step) {
+            const int64_t before = renderer->framesPartial();
+            const std::vector<uint8_t> got = frame(step, scale);
+            EXPECT_EQ(renderer->framesPartial(), before + 1) << "scale " << scale;
+            // Scaled again only where it changed, a copy may differ from one scaled whole at the
+            // edges of what moved (the filter starts elsewhere): a few pixels, a little, never a
+            // stale picture (which would differ by far over a whole sprite).
+            size_t differ = 0;
+            int worst = 0;
+            const std::vector<uint8_t>& want = whole[static_cast<size_t>(step)];
+            for (size_t k = 0; k < got.size(); k += 4) {
+                int d = 0;
+                for (size_t c = 0; c < 3; ++c) {
+                    d = std::max(d, std::abs(int(got[k + c]) - int(want[k + c])));
+                }
+                differ += d != 0;
+                worst = std::max(worst, d);
+            }
+            if (scale == 1.0f) {
+                EXPECT_EQ(differ, 0u) << "step " << step;
+            } else {
+                EXPECT_LT(differ, 1500u) << "step " << step;
+                EXPECT_LT(worst, 128) << "step " << step;
+            }
+        }
+    }
 }
 
 } // namespace

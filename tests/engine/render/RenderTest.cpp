@@ -341,6 +341,14 @@ TEST_F(RenderTest, WorldTextDrawsCentredAndOnlyRasterisesOnChange) {
     t.SetText("12");
     Draw();
     EXPECT_EQ(rasterised, 2);
+    t.SetPixelSize(40);
+    Draw();
+    EXPECT_EQ(rasterised, 2) << "the same size";
+    t.SetPixelSize(60);
+    Draw();
+    EXPECT_EQ(rasterised, 3);
+    EXPECT_EQ(t.fontFile(), "any.ttf");
+    EXPECT_NEAR(t.size().y, 0.6f, 1e-6);
     WorldText::SetRasterizer(nullptr);
 
     // The real rasteriser with the game's shipped Latin face.

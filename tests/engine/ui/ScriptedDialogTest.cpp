@@ -1,5 +1,6 @@
 // The sample dialog driven by a script through the application loop: taps on its buttons, a
 // drag of the list and of the slider, a long press and a double tap, and a screenshot.
+#include "engine/base/Log.h"
 #include "engine/base/Paths.h"
 #include "engine/i18n/Localization.h"
 #include "engine/render/Application.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptRunner.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -159,6 +161,36 @@ TEST_F(ScriptedDialogTest, TapsDragsLongPressAndDoubleTapDoWhatTheyShould) {
     EXPECT_NE(runner->errors()[0].find("refusing"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "escape.png"));
     EXPECT_TRUE(app->quitRequested()) << "the script quits at its end";
+}
+
+// A drag whose finger rests before it lifts leaves the list where the finger left it; one that
+// lifts while moving lets the list coast on.
+TEST_F(ScriptedDialogTest, ADragThatRestsBeforeLiftingStopsTheListWhereItIs) {
+    auto& content = Get<RectTransform>("List/Content");
+    const std::string p = kDialog;
+    const std::string script = R"([
+        {"frames": 2},
+        {"drag": ")" + p + R"(List", "by": [0, -60], "frames": 6, "hold": 0.5},
+        {"wait": 1.0},
+        {"log": "rested"},
+        {"drag": ")" + p + R"(List", "by": [0, -60], "frames": 6},
+        {"wait": 1.0}
+    ])";
+    std::string error;
+    auto runner = ScriptRunner::Parse(script, &error);
+    ASSERT_NE(runner, nullptr) << error;
+    ScriptRunner::Install(*app, runner);
+    const float start = content.anchoredPosition().y;
+    float rested = 0.0f;
+    Log::SetSink([&](LogLevel, std::string_view line) {
+        if (line.find("rested") != std::string_view::npos) {
+            rested = content.anchoredPosition().y;
+        }
+    });
+    Run(*runner);
+    Log::SetSink({});
+    EXPECT_NEAR(rested - start, 60.0f, 0.5f) << "the list stopped under the resting finger";
+    EXPECT_GT(content.anchoredPosition().y - rested, 70.0f) << "a lifted moving finger flings";
 }
 
 TEST_F(ScriptedDialogTest, SceneObjectsAreTappedWhereACameraShowsThem) {

@@ -20,6 +20,9 @@
 #include "game/campaign/views/LevelSelectList.h"
 #include "game/campaign/views/SkillBtn.h"
 #include "game/campaign/views/SonFormatSpawn.h"
+#include "game/core/ConfigText.h"
+#include "game/core/LanguageType.h"
+#include "game/core/LevelConfig.h"
 #include "game/core/LevelVo.h"
 #include "game/core/PlayerVo.h"
 #include "game/core/SkillVo.h"
@@ -510,17 +513,28 @@ TEST_F(SkillButtons, LeavingWithABuffAsksAndConfirmingEndsEveryBuff) {
 }
 
 TEST_F(BattleTest, EveryContinentNameFitsInEveryLanguage) {
+    // The names come from the configuration in the player's language, as the game picks them.
+    ConfigText::SetLanguageProvider([this] { return player().selectLanguage; });
+    struct Restore {
+        ~Restore() { ConfigText::SetLanguageProvider({}); }
+    } restore;
     BattlePanel& panel = Open();
     for (const char* language :
          {"Chinese", "English", "ChineseTran", "Japanese", "Russian", "Portuguese"}) {
+        const LanguageType type = *LanguageFromName(language);
         engine::Localization::SetCurrentLanguage(language);
+        GameMgr::instance().SetLanguage(type);
         for (int32_t level = 1; level <= GameMgr::kMaxLevel; ++level) {
             GameMgr::instance().SelectLevel(level);
+            const LevelConfig& config = *GameConfig::FindLevel(level);
+            EXPECT_EQ(panel.continentNameText->text(), config.GetContinentName(type));
             EXPECT_FALSE(panel.continentNameText->IsOverflowing())
                 << language << " " << panel.continentNameText->text();
             EXPECT_FALSE(panel.lockDesc->IsOverflowing()) << language << " " << level;
         }
     }
+    EXPECT_EQ(panel.continentNameText->text(), "Continente da Coroa")
+        << "the last level's name in Portuguese";
 }
 
 } // namespace

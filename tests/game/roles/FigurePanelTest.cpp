@@ -46,6 +46,9 @@ protected:
         auto* panel = dynamic_cast<FigurePanel*>(UIMgr::instance().Find(WindowsType::FigurePanel));
         EXPECT_NE(panel, nullptr);
         Frame();
+        // The cards are made one by one, a tenth of a second apart, and set up 0.4 s after.
+        Seconds(1.4f);
+        EXPECT_EQ(panel->roles.size(), 10u);
         return *panel;
     }
     RoleController& Card(FigurePanel& panel, int roleId) {
@@ -402,6 +405,34 @@ TEST_F(FigurePanelTest, TheTutorialPointsAtTheFirstFriendAndHerCheerFreesTheList
     TapCard(101);
     EXPECT_EQ(Girl(101).value, 1);
     EXPECT_TRUE(panel.view->vertical) << "the cheer lets the list scroll again";
+}
+
+// Opening the panel the first time makes one card at once and the others a tenth of a second
+// apart while it shows; closed halfway, it goes on at the next opening.
+TEST_F(FigurePanelTest, TheCardsAreMadeOneByOneWhileThePanelShows) {
+    engine::GameObject::Create("GameSystems").AddComponent<BackButton>();
+    UIMgr::instance().OpenWindows(WindowsType::MainPanel);
+    Frame();
+    UIMgr::instance().JumpToPanel(WindowsType::FigurePanel);
+    auto* panel = dynamic_cast<FigurePanel*>(UIMgr::instance().Find(WindowsType::FigurePanel));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->roles.size(), 1u) << "the first card at once";
+    EXPECT_TRUE(Card(*panel, 101).ready()) << "and set up at once (the tutorial points at it)";
+    Seconds(0.3f);
+    const size_t some = panel->roles.size();
+    EXPECT_GE(some, 3u);
+    EXPECT_LT(some, 10u);
+    UIMgr::instance().JumpToPanel(WindowsType::SpawnPanel);
+    Seconds(1.0f);
+    EXPECT_EQ(panel->roles.size(), some) << "nothing is made while the panel is hidden";
+    UIMgr::instance().JumpToPanel(WindowsType::FigurePanel);
+    Seconds(1.5f);
+    ASSERT_EQ(panel->roles.size(), 10u);
+    for (int id = 101; id <= 110; ++id) {
+        EXPECT_TRUE(Card(*panel, id).ready()) << id;
+        EXPECT_NE(Card(*panel, id)._roleSkeleton1, nullptr) << id;
+    }
+    EXPECT_TRUE(panel->black->activeSelf()) << "the cover shows once every card exists";
 }
 
 } // namespace

@@ -292,6 +292,25 @@ TEST_F(TownTest, FlashesAreFiredOneAfterAnotherEachWhenThePreviousHasPlayedEvenW
     EXPECT_EQ(record.hp, 12.0f);
 }
 
+// A boss that a flash kills while the player is in another panel still dies, leaves and pays
+// its coins: the reward's flight runs on the hidden panel and ends in the coin count.
+TEST_F(TownTest, ABossKilledByAFlashWhileTheTownIsHiddenStillPaysItsCoins) {
+    player().sonsCount = 0;
+    player().coin = 0;
+    levelVo().currentLevel = 1;
+    OpenTown();
+    Boss& record = NewBoss();
+    UIMgr::instance().JumpToPanel(WindowsType::ShopPanel);
+    player().flashCount = 1;
+    Frame();
+    EXPECT_EQ(record.hp, 0.0f) << "one flash kills a boss of the first levels";
+    EXPECT_GT(record.time, 0);
+    Seconds(5.0f);
+    EXPECT_EQ(town().bossActorCount(), 0) << "its death played and it left";
+    EXPECT_GE(player().coin, 8) << "a boss of the first levels pays 8 to 15 coins";
+    EXPECT_LE(player().coin, 15);
+}
+
 TEST_F(TownTest, TheTutorialBossWaitsAtTheRoadsCentre) {
     player().sonsCount = 30;
     player().currentGuidId = 1;
