@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ui/WindowsType.h"
 #include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/Privacylog.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/bench/BareReplay.h"
 #include "tests/support/AllocationCounter.h"
@@ -47,6 +48,12 @@ public:
         // The loading screen runs its course, then the main panel settles.
         for (int i = 0; i < 3000 && ok_; ++i) {
             app_->Frame();
+            // A first start asks for the privacy consent on the loading screen: agreed to.
+            if (auto* consent = engine::SceneManager::FindObjectOfType<Privacylog>()) {
+                if (consent->gameObject().activeInHierarchy()) {
+                    consent->Consent();
+                }
+            }
             BaseWindows* top = UIMgr::instance().Top();
             if (top != nullptr && std::string(top->ClassName()) == "SpawnPanel") {
                 break;
