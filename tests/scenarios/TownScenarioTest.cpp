@@ -3,7 +3,9 @@
 // has run out twice, comes back at the next start and hunts (sons fall by its strikes every two
 // seconds), is tapped down for coins, and ten sons buy a flash that strikes the next boss. Each
 // run ends by quitting, which saves; the archive is checked between runs and the screenshots are
-// kept under the build tree.
+// kept under the build tree. The runs whose checks count strikes against the clock step in frames,
+// not waits: a wait also lets the platform stand-ins' wall-clock answers land, which adds frames
+// of game time the strike counts would see.
 #include "game/core/ArchiveCodec.h"
 #include "game/core/Boss.h"
 #include "game/core/GameData.h"
