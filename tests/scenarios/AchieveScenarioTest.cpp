@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunProgram(const fs::path& data, const std::string& script, const std::string& log) {
+int RunProgram(const fs::path& data, const std::string& script, const std::string& log,
+               const std::string& language = "English") {
     const std::string command = "timeout 240 \"" + std::string(GAME_PROGRAM) +
-                                "\" --headless --fixed-dt 0.0333333 --seed 5 --lang English" +
+                                "\" --headless --fixed-dt 0.0333333 --seed 5 --lang " + language +
                                 " --data-dir \"" + data.string() + "\" --script \"" +
                                 SCENARIO_SCRIPTS_DIR + "/" + script + "\" > \"" +
                                 (data / log).string() + "\" 2>&1";
@@ -156,6 +157,22 @@ TEST(AchieveScenario, ConsentThenReceiveThreeAchievementsAndChangeTheSettings) {
     ASSERT_TRUE(restarted);
     EXPECT_FLOAT_EQ(restarted->audioData->musicvolume, 0.0f);
     EXPECT_TRUE(restarted->playerVo->Kai);
+
+    // The panel, a boss's information and the gender confirmation in the other five languages
+    // (kept as screenshots for looking at; the texts shrink to fit their boxes).
+    for (const char* language : {"Chinese", "ChineseTran", "Japanese", "Russian", "Portuguese"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(RunProgram(data, "achieve_lang.json", std::string("lang_") + language + ".txt",
+                             language),
+                  0)
+            << "see " << (data / (std::string("lang_") + language + ".txt"));
+        for (const char* shot : {"lang_panel.png", "lang_boss_info.png", "lang_confirm.png"}) {
+            const fs::path from = data / "screenshots" / shot;
+            ASSERT_TRUE(fs::exists(from)) << shot;
+            fs::rename(from, data / "screenshots" /
+                                 (std::string(language) + "_" + std::string(shot).substr(5)));
+        }
+    }
 }
 
 } // namespace

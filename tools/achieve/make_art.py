@@ -200,7 +200,7 @@ def stage(main, dark, stripe=None):
 
 def boss_avatar(i):
     colours = [("#9B59B6", "#8E44AD", "#FFD166"), ("#1ABC9C", "#16A085", "#FFFFFF"),
-               ("#E67E22", "#D35400", "#FFE08A")]
+               ("#E74C3C", "#C0392B", "#FFE08A")]
     body_c, dark, horn = colours[i]
     return svg(128, 128, [
         '<circle cx="64" cy="68" r="58" fill="%s"/>' % INK,

@@ -163,12 +163,12 @@ def stage_template():
 
 def boss_button(i):
     return node("Boss%d" % (i + 1), [
-        rect((150, 150), (-234 + 156 * i, -18), (0.5, 0.5)), image(A + "boss_slot.svg", raycast=True, sliced=28),
+        rect((156, 150), (-240 + 160 * i, -18), (0.5, 0.5)), image(A + "boss_slot.svg", raycast=True, sliced=28),
         {"type": "Button", "pressedScale": 0.94},
         {"type": "BossInfoBtn", "time": "@./Time", "avator": "@./Avatar"},
     ], [
         node("Avatar", [rect((92, 92), (0, 18)), image(A + "boss1.svg")]),
-        label("Time", (140, 34), (0, -50), 28, min_size=16),
+        label("Time", (148, 34), (0, -50), 28, min_size=16),
     ], active=False)
 
 
@@ -223,7 +223,7 @@ def achieve_panel():
 
 def boss_info_dialog():
     return window("BossInfoDialog", {"type": "BossInfoDialog", "closeBtn": "@./Panel/CloseBtn",
-                                     "infoText": "@./Panel/Info"}, [
+                                     "infoText": "@./Panel/Info", "avatar": "@./Panel/Avatar"}, [
         backdrop(),
         panel((600, 520), [
             title("BossInfoTitle"),

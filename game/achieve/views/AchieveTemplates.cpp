@@ -72,6 +72,7 @@ void RegisterAchieveTemplates() {
     WindowFields<BossInfoDialog>("BossInfoDialog");
     TemplateFields::Member("BossInfoDialog", "closeBtn", &BossInfoDialog::closeBtn);
     TemplateFields::Member("BossInfoDialog", "infoText", &BossInfoDialog::infoText);
+    TemplateFields::Member("BossInfoDialog", "avatar", &BossInfoDialog::avatar);
 
     ComponentRegistry::Register<ReceiveEffect>("ReceiveEffect");
     TemplateFields::Member("ReceiveEffect", "sparks", &ReceiveEffect::sparks);

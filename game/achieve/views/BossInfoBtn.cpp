@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
+#include "game/achieve/views/BossInfoDialog.h"
 #include "game/core/GlobalParamsMgr.h"
 #include "game/core/Utils.h"
 #include "game/ui/views/UIMgr.h"
@@ -90,6 +91,7 @@ void BossInfoBtn::OnClickSelf() {
         engine::Localization::SetParameter("bossKillInfo", Utils::SetStringToShort(data.count));
     }
     PlayUiSound(0);
+    BossInfoDialog::bossId = data.id;
     UIMgr::instance().OpenWindows(WindowsType::BossInfoDialog);
 }
 
