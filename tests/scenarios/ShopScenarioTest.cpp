@@ -47,8 +47,9 @@ protected:
     // Runs the program with the script tests/scenarios/scripts/<name>.json (which taps the
     // overlay's buttons by name); false when the program did not end by itself or a step of
     // the script failed (a missing object to tap, say).
-    // A real-time run lets the game clock follow the wall clock (never ahead of it), for rules
-    // that measure real seconds.
+    // A real-time run lets the game clock follow the wall clock (never ahead of it): for rules
+    // that measure real seconds, and for ads, which the desktop stand-in loads after a real
+    // delay. Runs that drag the list keep the fixed step (a drag's fling depends on it).
     bool Run(const std::string& name, bool realTime = false) {
         return RunScript(name, fs::path(SCENARIO_SCRIPTS_DIR) / (name + ".json"), realTime);
     }
@@ -204,7 +205,7 @@ TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdTakesTheOffline
 
     // 3. An ad watched to the end for the ad offer's coins.
     const int coinsBefore = after["playerVo"]["coin"].get<int>();
-    ASSERT_TRUE(Run("shop_3_ad"));
+    ASSERT_TRUE(Run("shop_3_ad", true));
     after = Archive();
     EXPECT_EQ(after["playerVo"]["coin"], coinsBefore + 25);
     events = NewEvents();
@@ -219,7 +220,7 @@ TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdTakesTheOffline
         p.lastQuitTime = Utils::GetCurrentTimepByDateTime(engine::WallClock::UtcNow()) - 7200;
     });
     const int64_t sonsBefore = Archive()["playerVo"]["sonsCount"].get<int64_t>();
-    ASSERT_TRUE(Run("shop_4_offline"));
+    ASSERT_TRUE(Run("shop_4_offline", true));
     after = Archive();
     // One hour at 5 sons a second, doubled, besides what the run itself produced.
     const int64_t gained = after["playerVo"]["sonsCount"].get<int64_t>() - sonsBefore;
