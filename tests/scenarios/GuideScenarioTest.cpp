@@ -696,6 +696,9 @@ TEST(GuideOneRestricted, TapsTheTownInsteadOfTheRoomAndJumpsToTheBattleStep) {
         }
     });
     Tapper tapper;
+    // A first start asks for the privacy consent on the loading screen.
+    s.Add("agree to the privacy terms",
+          [&](engine::Application&) { return tapper.TapObject("Privacylog/Panel/Ga1"); });
     RoomController* rooms = nullptr;
     for (const int32_t step : {1001, 1002, 1003, 1004}) {
         const std::string name = std::to_string(step);
