@@ -696,7 +696,7 @@ TEST(GuideOneRestricted, TapsTheTownInsteadOfTheRoomAndJumpsToTheBattleStep) {
         }
     });
     Tapper tapper;
-    // A new player is asked for the privacy consent on the loading screen, and agrees.
+    // A first start asks for the privacy consent on the loading screen.
     s.Add("agree to the privacy terms",
           [&](engine::Application&) { return tapper.TapObject("Privacylog/Panel/Ga1"); });
     RoomController* rooms = nullptr;
