@@ -965,13 +965,34 @@ void Renderer::ExecuteGeometry(int commandIndex) {
         SDL_QueryTexture(c.texture, nullptr, nullptr, &texW, &texH);
     }
     int runStart = 0;
+    auto submit = [&](int from, int count) {
+        const SDL_Rect bounds = BoundsOf(v, idx + from, count);
+        if (InPass(bounds) && !Hidden(commandIndex, from, bounds)) {
+            SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + from, count);
+        }
+    };
     auto flushRun = [&](int end) {
-        if (end > runStart) {
-            const int count = end - runStart;
-            const SDL_Rect bounds = BoundsOf(v, idx + runStart, count);
-            if (InPass(bounds) && !Hidden(commandIndex, runStart, bounds)) {
-                SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + runStart, count);
+        if (end <= runStart) {
+            return;
+        }
+        if (pass_ == nullptr) {
+            submit(runStart, end - runStart);
+            return;
+        }
+        // Drawing a part: only the quads of the run that reach into it, in runs of their own.
+        int from = -1;
+        for (int k = runStart; k < end; k += 6) {
+            const int n = std::min(6, end - k);
+            const bool in = InPass(BoundsOf(v, idx + k, n));
+            if (in && from < 0) {
+                from = k;
+            } else if (!in && from >= 0) {
+                submit(from, k - from);
+                from = -1;
             }
+        }
+        if (from >= 0) {
+            submit(from, end - from);
         }
     };
     int q = 0;

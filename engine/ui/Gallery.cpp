@@ -6,6 +6,7 @@
 #include "engine/i18n/Localization.h"
 #include "engine/render/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -205,6 +206,8 @@ GalleryResult RenderGallery(const GalleryOptions& options) {
         result.errors.push_back("no renderer");
         return result;
     }
+    // The output folder is the run's data directory: it holds the images, not a raster cache.
+    RasterCache::SetDirectory({});
     Text::SetDefaultSprites({LoadUiSprite("ui/art/icon_son.svg", 64, 64),
                              LoadUiSprite("ui/art/icon_coin.svg", 64, 64)});
 

@@ -8,8 +8,9 @@
 // the next session starts. The player taps the house at a rate, attacks a level when its sons
 // can clear it (casting the skills it owns), kills bosses, receives achievements, spends sons
 // greedily on the best payback (teases, son-priced items) and coins on the cheapest purchase
-// (items, skill levels, role unlocks, double models); with ads it watches every rewarded ad the
-// rules offer, with purchases it buys the gift packs and the paid double models.
+// (items, skill levels, role unlocks, double models); with ads it watches the rewarded ads the
+// rules offer (up to a number a session), with purchases it buys the gift packs and the paid
+// double models.
 #pragma once
 
 #include <cstdint>

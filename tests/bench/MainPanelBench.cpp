@@ -10,6 +10,7 @@
 #include "engine/base/Time.h"
 #include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "game/ui/WindowsType.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/bench/BareReplay.h"
@@ -155,5 +156,47 @@ void BM_MainPanelBareSdl(benchmark::State& state) {
     r.Invalidate();
 }
 BENCHMARK(BM_MainPanelBareSdl)->Unit(benchmark::kMillisecond);
+
+// Every screen the bottom bar opens, left alone after it settled: the frame as the loop runs it
+// (what changed drawn again) and drawn in full, with every malloc per frame.
+void BM_Screen(benchmark::State& state, WindowsType type, bool full) {
+    if (!P().ok()) {
+        state.SkipWithError("the program did not reach its main panel");
+        return;
+    }
+    engine::Application& app = P().app();
+    UIMgr::instance().JumpToPanel(type);
+    for (int i = 0; i < 180; ++i) {
+        app.Frame();
+    }
+    const long long before = bench::AllocationCount();
+    const int64_t drawn = app.renderer().framesDrawn();
+    const int64_t partial = app.renderer().framesPartial();
+    for (auto _ : state) {
+        if (full) {
+            app.renderer().Invalidate();
+        }
+        app.Frame();
+    }
+    Report(state, before, drawn, partial);
+    BaseWindows* top = UIMgr::instance().Top();
+    state.SetLabel(std::string(top != nullptr ? top->ClassName() : "none"));
+}
+BENCHMARK_CAPTURE(BM_Screen, Battle, WindowsType::BattlePanel, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, BattleRedrawn, WindowsType::BattlePanel, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, Friends, WindowsType::FigurePanel, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, FriendsRedrawn, WindowsType::FigurePanel, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, Awards, WindowsType::AchievePanel, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, AwardsRedrawn, WindowsType::AchievePanel, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, Shop, WindowsType::ShopPanel, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, ShopRedrawn, WindowsType::ShopPanel, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Screen, Town, WindowsType::SpawnPanel, false)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -696,10 +696,10 @@ TEST(GuideOneRestricted, TapsTheTownInsteadOfTheRoomAndJumpsToTheBattleStep) {
         }
     });
     Tapper tapper;
-    RoomController* rooms = nullptr;
-    // A first start asks for the privacy consent on the loading screen.
+    // A new player is asked for the privacy consent on the loading screen, and agrees.
     s.Add("agree to the privacy terms",
           [&](engine::Application&) { return tapper.TapObject("Privacylog/Panel/Ga1"); });
+    RoomController* rooms = nullptr;
     for (const int32_t step : {1001, 1002, 1003, 1004}) {
         const std::string name = std::to_string(step);
         s.Add("step " + name, [&, step, name](engine::Application& app) {
@@ -742,6 +742,88 @@ TEST(GuideOneRestricted, TapsTheTownInsteadOfTheRoomAndJumpsToTheBattleStep) {
     });
     ASSERT_TRUE(s.Run(3000)) << "stopped at: " << s.current();
     EXPECT_EQ(log.steps, (std::vector<int32_t>{1001, 1002, 1003, 1004, 1007}));
+}
+
+// Guide 2 over the shop, after guide 1: its trigger (the battle panel's report of the third level)
+// shows the shop tab's step; the finger's taps open the shop, tap the first skill at the shop's
+// guided skill step, and end on a page a tap closes.
+TEST(GuideTwo, PointsAtTheShopTabThenTheFirstSkillAndEnds) {
+    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
+    ResetGameProcess();
+    const fs::path data = fs::path(SCENARIO_OUT_DIR) / "guide_two";
+    const fs::path shots = fs::path(SCENARIO_OUT_DIR) / "guide_two_shots";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    {
+        Session boot(data, "English", shots);
+        Tapper consent;
+        boot.Add("agree to the privacy terms",
+                 [&](engine::Application&) { return consent.TapObject("Privacylog/Panel/Ga1"); });
+        boot.Add("started", [&boot](engine::Application&) {
+            return TopName() == "SpawnPanel" && boot.SinceStep() > 0.5f;
+        });
+        ASSERT_TRUE(boot.Run(600));
+        ResetGameProcess();
+        auto d = Read(data);
+        ASSERT_TRUE(d);
+        PlayerVo& p = *d->playerVo;
+        p.currentGuidId = 0;
+        p.currentGuideLevel = 0;
+        p.finishGuideIds = std::vector<int32_t>{1};
+        p.coin = 5000;
+        p.sonsCount = 1'000'000;
+        engine::Paths::SetDataDir(data);
+        ArchiveMgr::ResetForTests();
+        ArchiveMgr::instance().SetGameData(std::move(d));
+        ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
+        ArchiveMgr::ResetForTests();
+        ResetGameProcess();
+    }
+    EnterLog log;
+    bool subscribed = false;
+    Session s(data, "English", shots);
+    s.Watch([&] {
+        if (!subscribed) {
+            GuideManager::instance().EnterGuideEvent.Subscribe<&EnterLog::OnEnter>(&log);
+            subscribed = true;
+        }
+    });
+    Tapper tapper;
+    s.Add("the town",
+          [&](engine::Application&) { return TopName() == "SpawnPanel" && s.SinceStep() > 1.0f; });
+    s.Add("the third level is passed", [](engine::Application&) {
+        GuideManager::instance().GuideEnterTrigger("PassThreeLevel", 2);
+        return true;
+    });
+    for (const int32_t step : {2001, 2002, 2003}) {
+        const std::string name = std::to_string(step);
+        s.Add("step " + name, [&s, step, name](engine::Application& app) {
+            if (ShownStep() != step || s.SinceStep() < 0.5f) {
+                return s.SinceStep() > 20.0f; // fails below
+            }
+            return s.Shot(app, name);
+        });
+        auto spacing = std::make_shared<float>(-1.0f);
+        s.Add("do " + name, [&, step, spacing](engine::Application&) {
+            const GuideManager& g = GuideManager::instance();
+            if (g.guideConfig == nullptr || g.guideConfig->guideId != step) {
+                return true;
+            }
+            if (engine::Time::time() >= *spacing && TapWhereTheFingerPoints(tapper)) {
+                *spacing = engine::Time::time() + 0.5f;
+            }
+            return s.SinceStep() > 20.0f;
+        });
+    }
+    s.Add("guide 2 is over", [&](engine::Application& app) {
+        if (GuideManager::instance().currentGuideId != 0 || s.SinceStep() < 0.5f) {
+            return s.SinceStep() > 10.0f;
+        }
+        return s.Shot(app, "finished");
+    });
+    ASSERT_TRUE(s.Run(3000)) << "stopped at: " << s.current();
+    EXPECT_EQ(log.steps, (std::vector<int32_t>{2001, 2002, 2003}));
+    EXPECT_TRUE(Finished(*GameMgr::instance().playerVo(), 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GuideOne, ::testing::Values("English", "Chinese"),

@@ -297,7 +297,7 @@ TEST(RolesScenario, JumpButtonsFriendsForCoinsAndMoneyABoughtFriendAndTheWayToHe
                       {"c1_ivy.png", "c2_friend_for_coins.png", "c3_effie_joined.png", "c4_top.png",
                        "c5_tessa_locked.png", "c6_tessa_hint.png", "c7_store_sheet.png",
                        "c8_tessa_unlocked.png", "c9_friend_for_money.png", "c10_juno_joined.png",
-                       "c11_hana_hint.png", "c12_battle.png"});
+                       "c10b_cost_tip.png", "c11_hana_hint.png", "c12_battle.png"});
     const auto after = Read(data);
     ASSERT_TRUE(after);
     EXPECT_EQ(Girl(*before, 105).value2, -1);
@@ -309,7 +309,7 @@ TEST(RolesScenario, JumpButtonsFriendsForCoinsAndMoneyABoughtFriendAndTheWayToHe
     EXPECT_EQ(Girl(*after, 110).value2, 0) << "Juno bought for Maya";
     EXPECT_EQ(Girl(*after, 108).value, -1) << "Hana's hint only shows the way";
     EXPECT_EQ(Girl(*after, 105).value, 30) << "no control cheered Ivy";
-    EXPECT_EQ(Girl(*after, 110).value, 30) << "nor Maya";
+    EXPECT_EQ(Girl(*after, 110).value, 30) << "too few followers for Maya's cheer";
 }
 
 } // namespace

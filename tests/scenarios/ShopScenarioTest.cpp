@@ -180,8 +180,8 @@ TEST_F(ShopScenario, BuysWithSonsAndCoinsBuysCoinPacksWatchesAnAdTakesTheOffline
     auto events = NewEvents();
     EXPECT_EQ(Count(events, "purchase"), 0u) << "shop items are no store purchases";
     for (const char* shot :
-         {"1_shop.png", "1b_houses_and_gear.png", "2_battery_confirm.png", "3_battery_refused.png",
-          "4_cheer_item_confirm.png", "5_cheer_item_bought.png"}) {
+         {"1_shop.png", "1a_skill_tip.png", "1b_houses_and_gear.png", "2_battery_confirm.png",
+          "3_battery_refused.png", "4_cheer_item_confirm.png", "5_cheer_item_bought.png"}) {
         EXPECT_TRUE(Shot(shot)) << shot;
     }
 

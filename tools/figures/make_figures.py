@@ -26,6 +26,21 @@ ASSETS = os.path.join(ROOT, "assets")
 # One shared palette so the figures keep the game's look.
 INK = "#3b2f4a"        # outlines and eyes
 SILHOUETTE = "#2a2540"  # the locked figure
+# Shapes the locked silhouette leaves out (the face) or never shows (the tap heart).
+FACE_DETAILS = ("blush", "eyesOpen", "eyesClosed", "mouth", "heart")
+
+
+def shadow_path(image):
+    """The flat dark twin of a body part's picture: "figures/Mia/head.svg" ->
+    "figures/Mia/head_shadow.svg"."""
+    return image[:-len(".svg")] + "_shadow.svg"
+
+
+def shadow_svg(text):
+    """The same picture with every fill and stroke in the silhouette colour."""
+    text = re.sub(r'fill="#[0-9a-fA-F]{6}"', 'fill="%s"' % SILHOUETTE, text)
+    text = re.sub(r'stroke="#[0-9a-fA-F]{6}"', 'stroke="%s"' % SILHOUETTE, text)
+    return re.sub(r'(fill|stroke)-opacity="[0-9.]+"', r'\1-opacity="1"', text)
 WHITE = "#ffffff"
 SKINS = {"light": ("#ffe0cc", "#f5c4a8"), "tan": ("#f0c090", "#dca070"),
          "brown": ("#b97a50", "#9c6240"), "deep": ("#7a4a2e", "#643a22")}
@@ -470,10 +485,25 @@ def skeleton(name, ch, outfit_key):
     half = round(period / 2, 3)
     sway = 2 + ch["seed"] % 3
     blink = round(period - 0.4, 2)
-    silhouette = {img["name"]: {"color": [[0, SILHOUETTE]]} for img in images
-                  if img["name"] not in ("blush", "eyesOpen", "eyesClosed", "mouth", "heart")}
-    for hidden in ("blush", "eyesOpen", "eyesClosed", "mouth"):
-        silhouette[hidden] = {"visible": [[0, False]]}
+    # The locked silhouette: every shape has a flat dark twin drawn just after it, hidden
+    # except in "jianying", which hides the coloured shapes and the face instead (a tint would
+    # leave patterns and trims showing through).
+    with_twins = []
+    for img in images:
+        with_twins.append(img)
+        if img["name"] not in FACE_DETAILS:
+            twin = dict(img)
+            twin["name"] = img["name"] + "Shadow"
+            twin["image"] = shadow_path(img["image"])
+            twin["visible"] = False
+            with_twins.append(twin)
+    images = with_twins
+    silhouette = {}
+    for img in images:
+        if img["name"].endswith("Shadow"):
+            silhouette[img["name"]] = {"visible": [[0, True]]}
+        elif img["name"] != "heart":
+            silhouette[img["name"]] = {"visible": [[0, False]]}
     animations = {
         "animation": {
             "duration": period,
@@ -692,18 +722,21 @@ def main():
     for ch in chars:
         name = ch["name"]
         folder = os.path.join(ASSETS, "figures", name)
-        write(os.path.join(folder, "head.svg"), head_svg(ch["skin"]))
+        def part(file_name, text):
+            write(os.path.join(folder, file_name), text)
+            write(os.path.join(folder, shadow_path(file_name)), shadow_svg(text))
+        part("head.svg", head_svg(ch["skin"]))
         write(os.path.join(folder, "eyes_open.svg"), eyes_svg(True))
         write(os.path.join(folder, "eyes_closed.svg"), eyes_svg(False))
         write(os.path.join(folder, "mouth.svg"), mouth_svg())
         write(os.path.join(folder, "blush.svg"), blush_svg())
-        write(os.path.join(folder, "hair_back.svg"), hair_back(ch["hair"], ch["hairColour"])[3])
-        write(os.path.join(folder, "hair_front.svg"), bangs(ch["hair"], ch["hairColour"]))
-        write(os.path.join(folder, "accessory.svg"), accessory(ch["accessory"], ch["accessoryColour"])[4])
+        part("hair_back.svg", hair_back(ch["hair"], ch["hairColour"])[3])
+        part("hair_front.svg", bangs(ch["hair"], ch["hairColour"]))
+        part("accessory.svg", accessory(ch["accessory"], ch["accessoryColour"])[4])
         for key, o in (("outfit1", ch["outfits"][0]), ("outfit2", ch["outfits"][1])):
-            write(os.path.join(folder, "body_%s.svg" % key), body_svg(o, ch["build"][1]))
-            write(os.path.join(folder, "arm_%s.svg" % key), arm_svg(o, ch["skin"]))
-            write(os.path.join(folder, "leg_%s.svg" % key), leg_svg(o, ch["skin"]))
+            part("body_%s.svg" % key, body_svg(o, ch["build"][1]))
+            part("arm_%s.svg" % key, arm_svg(o, ch["skin"]))
+            part("leg_%s.svg" % key, leg_svg(o, ch["skin"]))
             write(os.path.join(folder, "%s.skel.json" % key), dump(skeleton(name, ch, key)))
         write(os.path.join(folder, "Dress.json"), dump(figure_template(name, "outfit1", name + "Dress")))
         write(os.path.join(folder, "Undress.json"), dump(figure_template(name, "outfit2", name + "Outfit2")))

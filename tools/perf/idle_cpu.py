@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """CPU use of the real program in a window while nobody touches it.
 
-Starts a virtual X server (Xvfb) unless DISPLAY is given, opens the game in its window from a fresh
-data directory, waits SETTLE seconds (the loading screen runs its course and the main panel
-opens), then reads the process's user and system time from /proc/<pid>/stat over MEASURE seconds
-and prints it as a share of one core. Repeats RUNS times and prints the median.
+Starts a virtual X server (Xvfb) unless DISPLAY is given, opens the game in its window on a data
+directory holding a late-game archive (tests/fixtures/archives/v3-lategame.save: past the
+tutorial, a boss in the town), runs tools/perf/idle_main_panel.json (takes the offline reward,
+then touches nothing), waits SETTLE seconds, then reads the process's user and system time from
+/proc/<pid>/stat over MEASURE seconds and prints it as a share of one core. Repeats RUNS times and
+prints the median. --fresh starts from an empty data directory instead (the first session's
+story screens).
 
-    python3 tools/perf/idle_cpu.py [--runs 3] [--settle 6] [--measure 10] [-- game args]
+    python3 tools/perf/idle_cpu.py [--runs 3] [--settle 8] [--measure 10] [--fresh] [-- game args]
 """
 import argparse
 import os
@@ -32,7 +35,8 @@ def cpu_seconds(pid):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--settle", type=float, default=6.0)
+    parser.add_argument("--settle", type=float, default=8.0)
+    parser.add_argument("--fresh", action="store_true", help="start from an empty data directory")
     parser.add_argument("--measure", type=float, default=10.0)
     parser.add_argument("--game", default=os.path.join(ROOT, "build/release/app/game"))
     parser.add_argument("args", nargs="*", help="arguments for the game")
@@ -53,7 +57,12 @@ def main():
     try:
         for run in range(opts.runs):
             with tempfile.TemporaryDirectory(prefix="idle-cpu-") as data:
-                game = subprocess.Popen([opts.game, "--data-dir", data] + opts.args, env=env,
+                args = [opts.game, "--data-dir", data]
+                if not opts.fresh:
+                    shutil.copy(os.path.join(ROOT, "tests/fixtures/archives/v3-lategame.save"),
+                                os.path.join(data, "gamesave.save"))
+                    args += ["--script", os.path.join(HERE, "idle_main_panel.json")]
+                game = subprocess.Popen(args + opts.args, env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 try:
                     time.sleep(opts.settle)

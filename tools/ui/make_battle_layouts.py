@@ -369,15 +369,22 @@ def battle_map_view():
         world("Start2", [], pos=(0.4, -0.5, 0)), world("Start3", [], pos=(1.2, -0.6, 0)),
         world("Fire", [], fire_points),
     ], pos=(0, -MAP_H / 2, 0))
+    # The numbers' own moves (rise 2.5, fall 1.5, drift +1 or -3, in their parent's units) are
+    # made under a spawner scaled to 0.4, so that a number rising from a front line high on the
+    # map still ends inside the view; the text and the crit icon are scaled up to keep their size.
     hurt = world("HurtTexts", [{"type": "HurtTextSpawn", "hurtPrefab": "@./HurtText",
                                 "critIcon": "@./CritIcon", "critColor": "#FFD43B",
                                 "attackUpColor": "#FF6B6B", "whiteColor": "#FFFFFF"}], [
         world("HurtText", [{"type": "WorldText", "font": "fonts/NotoSans-Bold.subset.ttf",
-                            "fontSize": 37, "color": "#FFFFFF", "characterSize": 0.08,
+                            "fontSize": 37, "color": "#FFFFFF", "characterSize": 0.2,
                             "sortingOrder": ORDER + 10}], active=False),
-        world("CritIcon", [sprite({"file": "art/battle/crit.svg", "width": 80}, 9)],
-              pos=(-1.6, 0.1, 0), scale=(1.0, 1.0), active=False),
-    ])
+        # Placed at its text's origin (a reused icon is put back there); the picture sits left
+        # of the number.
+        world("CritIcon", [], [
+            world("Picture", [sprite({"file": "art/battle/crit.svg", "width": 80}, 9)],
+                  pos=(-1.6, 0.1, 0)),
+        ], scale=(2.5, 2.5), active=False),
+    ], scale=(0.4, 0.4))
     return world("BattleMapView", [{"type": "BattleController", "map": "@Map",
                                     "maskMap": "@Map/MaskMap", "sonFormatSpawn": "@Spawner",
                                     "hurtTextSpawn": "@HurtTexts"}], [

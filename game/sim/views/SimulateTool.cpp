@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  --sessions-per-day N   sessions a day after the first (default 3)\n"
     "  --session MIN          minutes of each later session (default 20)\n"
     "  --taps RATE            house taps a second after the first minutes (default 0.5)\n"
-    "  --ads                  watch every rewarded ad the game offers\n"
+    "  --ads                  watch the rewarded ads the game offers (see the next option)\n"
     "  --ads-per-session N    rewarded ads watched at most a session (default 6, 0: every "
     "one)\n"
     "  --purchases            buy the gift packs and the paid double models\n"

@@ -186,10 +186,27 @@ TEST_F(BattleTest, DamageNumbersShowShortFormsCritIconsAndArePooled) {
     EXPECT_EQ(texts[0]->text(), "-12.34M");
     EXPECT_EQ(texts[0]->pixelSize(), HurtTextSpawn::kCritFontSize);
     EXPECT_EQ(texts[0]->transform().childCount(), 1) << "the crit icon";
+    // The icon's picture sits just left of the number, as large as when it was made; a reused
+    // icon sits in the same place.
+    auto iconOffset = [&] {
+        Frame();
+        const engine::Transform& icon = texts[0]->transform().GetChild(0);
+        return icon.GetChild(0).position() - texts[0]->transform().position();
+    };
+    Seconds(0.15f); // grown to full size, still rising
+    const engine::Vec3 first = iconOffset();
+    EXPECT_LT(first.x, -0.1f);
+    EXPECT_GT(first.x, -1.0f) << "beside the number, not far off";
     Seconds(0.8f); // rise, then fall and fade
     EXPECT_FALSE(texts[0]->gameObject().activeSelf());
     EXPECT_EQ(texts[0]->transform().childCount(), 0) << "the icon went back to its stack";
     EXPECT_EQ(hurts.critIcons.size(), 1u);
+    hurts.SpawnDamageHurtText(5, true, false, {0, 0, 0});
+    Seconds(0.15f);
+    const engine::Vec3 again = iconOffset();
+    EXPECT_NEAR(again.x, first.x, 0.02f);
+    EXPECT_NEAR(again.y, first.y, 0.3f) << "the rise moves both together";
+    Seconds(0.8f);
 
     hurts.SpawnDamageHurtText(9, false, false, {0, 0, 0});
     EXPECT_EQ(hurts.createdCount(), 1) << "the idle text is reused";
