@@ -2,6 +2,7 @@
 #include "app/Boot.h"
 
 #include "app/TestScene.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Time.h"
 #include "engine/bridge/DesktopOverlay.h"
 #include "engine/bridge/DesktopPlatform.h"
@@ -129,6 +130,11 @@ bool InstallScript(engine::Application& app, const ProgramOptions& options) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return false;
     }
+    // A stand-in's answer (an ad shown, a store sheet, a purchase) lands before the step after
+    // a wait, however the frame rate compares with its wall-clock delay.
+    runner->busy = [] {
+        return !engine::DesktopPlatform::WaitIdle(0.0) || engine::MainThreadQueue::Pending() > 0;
+    };
     engine::ScriptRunner::Install(app, std::move(runner));
     return true;
 }

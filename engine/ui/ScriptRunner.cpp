@@ -299,6 +299,18 @@ void ScriptRunner::StepSteps(Application& app) {
             if (Time::time() + 1e-6f < untilTime_) {
                 return;
             }
+            if (busy) {
+                const auto now = std::chrono::steady_clock::now();
+                if (phase_ == 1) {
+                    settleUntil_ =
+                        now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(kSettleSeconds));
+                    phase_ = 2;
+                }
+                if (now < settleUntil_ && busy()) {
+                    return;
+                }
+            }
             next();
         } else if (s.contains("frames")) {
             if (phase_ == 0) {

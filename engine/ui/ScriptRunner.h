@@ -3,7 +3,8 @@
 // input module as a finger would make them.
 //
 //   [
-//     {"wait": 0.5},                          seconds of game time
+//     {"wait": 0.5},                          seconds of game time (then, with `busy` set,
+//                                             until work outside the game clock has landed)
 //     {"frames": 2},                          frames
 //     {"tap": "Canvas/Dialog/OkButton"},      the centre of an object's rectangle (or, for a
 //                                             scene object, where a camera shows it: on the
@@ -30,7 +31,9 @@
 
 #include "engine/base/Math.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -55,6 +58,13 @@ public:
     // Where screenshots go (default: the data folder's "screenshots").
     std::filesystem::path outputDir;
 
+    // Work that runs on wall-clock time beside the game clock (the platform stand-ins answer
+    // from a worker thread after a real delay). While this answers true at the end of a wait,
+    // the wait goes on, for at most kSettleSeconds of wall-clock time, so that a script's next
+    // step sees the answer however fast or slow the frames are.
+    std::function<bool()> busy;
+    static constexpr double kSettleSeconds = 2.0;
+
     bool finished() const { return index_ >= steps_.size() && phase_ == 0; }
     // Problems met (missing objects, refused paths); each is also logged.
     const std::vector<std::string>& errors() const { return errors_; }
@@ -76,6 +86,7 @@ private:
     int phase_ = 0; // within a multi-frame step
     int frameCounter_ = 0;
     float untilTime_ = 0.0f;
+    std::chrono::steady_clock::time_point settleUntil_{};
     Vec2 from_{}, to_{};
     int dragFrames_ = 0;
     float dragHold_ = 0.0f;
