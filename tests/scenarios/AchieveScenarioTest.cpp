@@ -80,7 +80,8 @@ TEST(AchieveScenario, ConsentThenReceiveThreeAchievementsAndChangeTheSettings) {
     ASSERT_EQ(RunProgram(data, "achieve_boot.json", "boot_log.txt"), 0)
         << "see " << (data / "boot_log.txt");
     for (const char* shot :
-         {"0_consent.png", "0_think_again.png", "0_consent_again.png", "0_main_panel.png"}) {
+         {"0_consent.png", "0_think_again.png", "0_consent_again.png", "0_think_again_by_back.png",
+          "0_consent_by_back.png", "0_main_panel.png"}) {
         EXPECT_TRUE(fs::exists(data / "screenshots" / shot)) << shot;
     }
     {

@@ -189,7 +189,7 @@ def achieve_panel():
                           {"type": "RectMask2D"}], [content])])
     bosses = node("Bosses", [rect((660, 210), (0, -100), TOP, (0.5, 1)),
                              image(A + "list_well.svg", sliced=24)], [
-        label("Label", (600, 36), (0, -8), 28, "RecentBosses", anchor=TOP, pivot=(0.5, 1)),
+        label("Label", (600, 42), (0, -4), 28, "RecentBosses", anchor=TOP, pivot=(0.5, 1)),
         label("None", (600, 60), (0, -20), 28, "NoBossYet", color="#8A78B8"),
     ] + [boss_button(i) for i in range(4)])
     bubble = node("RewardTip", [
@@ -328,7 +328,7 @@ def sex_button(name, x, sex, key):
     return node(name, [rect((180, 240), (x, -40)), image(A + "boss_slot.svg", raycast=True, sliced=28),
                        {"type": "Button", "pressedScale": 0.94}], [
         node("Icon", [rect((130, 130), (0, 30)), image(A + "sex%d.svg" % sex)]),
-        label("Label", (164, 50), (0, -82), 28, key),
+        label("Label", (174, 50), (0, -82), 28, key),
     ])
 
 

@@ -154,15 +154,20 @@ float AchievePanel::UnfoldedHeight(int32_t n) const {
     return static_cast<float>(n) * stageHeight + listPadding;
 }
 
-void AchievePanel::Fold(engine::RectTransform& list) {
+// Tweens `list` back to its folded size; at the end it goes last among its siblings and hides,
+// and so does the highlight when `highlight` is given.
+void AchievePanel::Fold(engine::RectTransform& list, engine::Handle<engine::GameObject> highlight) {
     engine::Tweens::Kill(list);
     const engine::Handle<engine::RectTransform> folding(&list);
     engine::UiTweens::SizeDelta(list, startSize, tweenSeconds)
         .SetEase(engine::Ease::OutQuad)
-        .OnComplete([folding] {
+        .OnComplete([folding, highlight] {
             if (engine::RectTransform* rt = folding.Get()) {
                 rt->gameObject().transform().SetAsLastSibling();
                 rt->gameObject().SetActive(false);
+            }
+            if (engine::GameObject* h = highlight.Get()) {
+                h->SetActive(false);
             }
         });
 }
@@ -182,20 +187,7 @@ void AchievePanel::OnClickAchiveBtn(int32_t index) {
     engine::RectTransform* current = achieveBtnPanel[static_cast<size_t>(panelIndex)].Get();
     if (index == lastIndex) {
         if (current != nullptr) {
-            const engine::Handle<engine::GameObject> highlight = bg;
-            engine::Tweens::Kill(*current);
-            const engine::Handle<engine::RectTransform> folding(current);
-            engine::UiTweens::SizeDelta(*current, startSize, tweenSeconds)
-                .SetEase(engine::Ease::OutQuad)
-                .OnComplete([folding, highlight] {
-                    if (engine::RectTransform* rt = folding.Get()) {
-                        rt->gameObject().transform().SetAsLastSibling();
-                        rt->gameObject().SetActive(false);
-                    }
-                    if (engine::GameObject* h = highlight.Get()) {
-                        h->SetActive(false);
-                    }
-                });
+            Fold(*current, bg);
         }
         lastIndex = -1;
         return;

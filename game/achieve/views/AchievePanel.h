@@ -75,7 +75,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void FillList(int32_t list, const struct AchieveConfigs& record);
-    void Fold(engine::RectTransform& list);
+    void Fold(engine::RectTransform& list, engine::Handle<engine::GameObject> highlight = {});
     void RefreshBossList();
     void RefreshHeaders();
     void OnReceiveAchieve(int32_t id, int32_t index);

@@ -24,7 +24,9 @@
 #include "game/platform/SystemLanguage.h"
 #include "game/platform/views/SystemLocale.h"
 #include "game/ui/views/BaseWindows.h"
+#include "game/ui/views/PrivacyDialog.h"
 #include "game/ui/views/Privacylog.h"
+#include "game/ui/views/ThinkDialog.h"
 #include "game/ui/views/UIMgr.h"
 
 #include <cmath>
@@ -74,6 +76,21 @@ void LoadingPanel::AskConsent() {
     form->Register();
     form->OnEnter(0, {});
     consent_ = engine::Handle<Privacylog>(form);
+}
+
+// The back button answers the consent as its refusal and the think-again question as "read
+// again": the consent cannot be passed by without an answer.
+void LoadingPanel::OnBackDuringConsent() {
+    if (Privacylog* form = consent_.Get(); form != nullptr && form->gameObject().activeSelf()) {
+        form->Disagree();
+        return;
+    }
+    BaseWindows* top = UIMgr::instance().Top();
+    if (auto* think = dynamic_cast<ThinkDialog*>(top)) {
+        think->Thinks();
+    } else if (auto* privacy = dynamic_cast<PrivacyDialog*>(top)) {
+        privacy->Disagree();
+    }
 }
 
 bool LoadingPanel::consentPending() const {
@@ -153,6 +170,9 @@ void LoadingPanel::UpdateLanguage() {
 }
 
 void LoadingPanel::Update() {
+    if (engine::Input::BackPressed()) {
+        OnBackDuringConsent();
+    }
     if (_currentCount <= -1.0f) {
         return;
     }

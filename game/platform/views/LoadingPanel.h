@@ -72,6 +72,7 @@ private:
     void LoadArchive();
     void UpdateLanguage();
     void AskConsent();
+    void OnBackDuringConsent();
     engine::Routine LoadGameScene();
     void ShowError(std::string_view term, const std::string& detail);
 

@@ -25,17 +25,14 @@ void LogKai() {
 
 void Privacylog::Register() {
     Dialog::Register();
-    for (auto* pair : {&Ga1, &Ga2}) {
-        if (*pair) {
-            if (auto* button = (*pair)->GetComponent<engine::Button>()) {
-                if (pair == &Ga1) {
-                    button->onClick.AddListener([this] { Consent(); });
-                } else {
-                    button->onClick.AddListener([this] { Disagree(); });
-                }
-            }
+    auto bind = [](const engine::Handle<engine::GameObject>& control,
+                   std::function<void()> action) {
+        if (auto* button = control ? control->GetComponent<engine::Button>() : nullptr) {
+            button->onClick.AddListener(std::move(action));
         }
-    }
+    };
+    bind(Ga1, [this] { Consent(); });
+    bind(Ga2, [this] { Disagree(); });
     if (policyBtn) {
         policyBtn->onClick.AddListener([this] { OnPolicy(); });
     }
