@@ -8,14 +8,16 @@ For every character of the table below it writes, under assets/figures/<Name>/:
     reaction, once));
   - Dress.json and Undress.json: the figure templates the role card instantiates (first and
     second outfit).
-and for the eleven roles assets/art/heads/<Name>_head.svg (the portrait the level list shows)
-and assets/art/textures/rolebg1NN.svg (the card's background).
+and for the eleven roles assets/art/heads/<Name>_head.svg (the round portrait the battle's reward
+card and the town's speech bubble show, on a transparent square) and
+assets/art/textures/rolebg1NN.svg (the card's background).
 
 Deterministic: the same tables give the same files byte for byte. Python 3 standard library only.
 Run from the repository root: python3 tools/figures/make_figures.py
 """
 
 import json
+import math
 import os
 import re
 import sys
@@ -565,34 +567,245 @@ def figure_template(name, outfit_key, label):
     }
 
 
+# ---- cutting a portrait to its round window ---------------------------------------------------
+# The game's SVG rasteriser draws no clip paths, so a portrait cuts its own shapes: a shape that
+# reaches past the round window is flattened to polygons, cut to the circle and written as a
+# plain path. Shapes wholly inside keep their own markup.
+
+CURVE_STEPS = 16     # segments per Bezier curve
+ROUND_STEPS = 96     # segments per full turn of a circle, ellipse or arc
+WINDOW_STEPS = 256   # sides of the polygon standing for the window's circle
+
+
+def _attrs(text):
+    return dict(re.findall(r'([\w:-]+)="([^"]*)"', text))
+
+
+def _ellipse_points(cx, cy, rx, ry, a0=0.0, sweep=2 * math.pi, steps=None):
+    n = steps or max(4, int(math.ceil(ROUND_STEPS * abs(sweep) / (2 * math.pi))))
+    return [(cx + rx * math.cos(a0 + sweep * i / n), cy + ry * math.sin(a0 + sweep * i / n))
+            for i in range(n + (0 if steps is None and abs(sweep) >= 2 * math.pi else 1))]
+
+
+def _arc_points(x1, y1, rx, ry, phi_deg, large, sweep, x2, y2):
+    """The SVG elliptical arc from (x1, y1) to (x2, y2) as points after the start."""
+    if (x1, y1) == (x2, y2):
+        return []
+    rx, ry = abs(rx), abs(ry)
+    if rx == 0 or ry == 0:
+        return [(x2, y2)]
+    phi = math.radians(phi_deg)
+    cp, sp = math.cos(phi), math.sin(phi)
+    dx, dy = (x1 - x2) / 2, (y1 - y2) / 2
+    x1p, y1p = cp * dx + sp * dy, -sp * dx + cp * dy
+    lam = (x1p / rx) ** 2 + (y1p / ry) ** 2
+    if lam > 1:
+        rx, ry = rx * math.sqrt(lam), ry * math.sqrt(lam)
+    num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p
+    den = rx * rx * y1p * y1p + ry * ry * x1p * x1p
+    k = math.sqrt(max(0.0, num / den)) * (-1 if large == sweep else 1)
+    cxp, cyp = k * rx * y1p / ry, -k * ry * x1p / rx
+    cx = cp * cxp - sp * cyp + (x1 + x2) / 2
+    cy = sp * cxp + cp * cyp + (y1 + y2) / 2
+    def angle(ux, uy, vx, vy):
+        return math.atan2(ux * vy - uy * vx, ux * vx + uy * vy)
+    t1 = angle(1, 0, (x1p - cxp) / rx, (y1p - cyp) / ry)
+    dt = angle((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry)
+    if not sweep and dt > 0:
+        dt -= 2 * math.pi
+    elif sweep and dt < 0:
+        dt += 2 * math.pi
+    n = max(2, int(math.ceil(ROUND_STEPS * abs(dt) / (2 * math.pi))))
+    out = []
+    for i in range(1, n + 1):
+        t = t1 + dt * i / n
+        ex, ey = rx * math.cos(t), ry * math.sin(t)
+        out.append((cx + cp * ex - sp * ey, cy + sp * ex + cp * ey))
+    out[-1] = (x2, y2)
+    return out
+
+
+def _path_polygons(d):
+    """The subpaths of path data d, flattened to point lists."""
+    tokens = re.findall(r'[MmLlHhVvQqCcAaZz]|-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?', d)
+    polys, cur = [], []
+    x = y = sx = sy = 0.0
+    i, cmd = 0, None
+    def num():
+        nonlocal i
+        i += 1
+        return float(tokens[i - 1])
+    while i < len(tokens):
+        if tokens[i].isalpha():
+            cmd = tokens[i]
+            i += 1
+            if cmd in "Zz":
+                if cur:
+                    polys.append(cur)
+                cur, x, y = [], sx, sy
+                continue
+        rel = cmd.islower()
+        ox, oy = (x, y) if rel else (0.0, 0.0)
+        c = cmd.upper()
+        if c == "M":
+            if cur:
+                polys.append(cur)
+            x, y = ox + num(), oy + num()
+            sx, sy, cur = x, y, [(x, y)]
+            cmd = "l" if rel else "L"
+        elif c == "L":
+            x, y = ox + num(), oy + num()
+            cur.append((x, y))
+        elif c == "H":
+            x = ox + num()
+            cur.append((x, y))
+        elif c == "V":
+            y = oy + num()
+            cur.append((x, y))
+        elif c == "Q":
+            x1, y1, x2, y2 = ox + num(), oy + num(), ox + num(), oy + num()
+            for k in range(1, CURVE_STEPS + 1):
+                t = k / CURVE_STEPS
+                cur.append(((1 - t) ** 2 * x + 2 * (1 - t) * t * x1 + t * t * x2,
+                            (1 - t) ** 2 * y + 2 * (1 - t) * t * y1 + t * t * y2))
+            x, y = x2, y2
+        elif c == "C":
+            x1, y1, x2, y2, x3, y3 = (ox + num(), oy + num(), ox + num(), oy + num(),
+                                      ox + num(), oy + num())
+            for k in range(1, CURVE_STEPS + 1):
+                t = k / CURVE_STEPS
+                a, b, cc, dd = (1 - t) ** 3, 3 * (1 - t) ** 2 * t, 3 * (1 - t) * t * t, t ** 3
+                cur.append((a * x + b * x1 + cc * x2 + dd * x3, a * y + b * y1 + cc * y2 + dd * y3))
+            x, y = x3, y3
+        elif c == "A":
+            rx, ry, phi, large, sweep = num(), num(), num(), num(), num()
+            x2, y2 = ox + num(), oy + num()
+            cur.extend(_arc_points(x, y, rx, ry, phi, int(large), int(sweep), x2, y2))
+            x, y = x2, y2
+        else:
+            raise ValueError("path command %s" % cmd)
+    if cur:
+        polys.append(cur)
+    return polys
+
+
+def _shape_polygons(tag, a):
+    f = lambda k, default=0.0: float(a.get(k, default))
+    if tag == "circle":
+        return [_ellipse_points(f("cx"), f("cy"), f("r"), f("r"))]
+    if tag == "ellipse":
+        return [_ellipse_points(f("cx"), f("cy"), f("rx"), f("ry"))]
+    if tag == "rect":
+        x, y, w, h = f("x"), f("y"), f("width"), f("height")
+        rx = min(f("rx", a.get("ry", 0)), w / 2)
+        ry = min(f("ry", a.get("rx", 0)), h / 2)
+        if rx <= 0 or ry <= 0:
+            return [[(x, y), (x + w, y), (x + w, y + h), (x, y + h)]]
+        q = ROUND_STEPS // 4
+        pts = []
+        for cx, cy, a0 in ((x + w - rx, y + ry, -math.pi / 2), (x + w - rx, y + h - ry, 0),
+                           (x + rx, y + h - ry, math.pi / 2), (x + rx, y + ry, math.pi)):
+            pts.extend(_ellipse_points(cx, cy, rx, ry, a0, math.pi / 2, q))
+        return [pts]
+    if tag == "path":
+        return _path_polygons(a["d"])
+    raise ValueError("shape <%s>" % tag)
+
+
+def _window():
+    return [(math.cos(2 * math.pi * i / WINDOW_STEPS), math.sin(2 * math.pi * i / WINDOW_STEPS))
+            for i in range(WINDOW_STEPS)]
+
+
+def _clip_to_circle(poly, cx, cy, r):
+    """Sutherland-Hodgman: the part of poly inside the circle (as a fine convex polygon)."""
+    ring = [(cx + r * ux, cy + r * uy) for ux, uy in _window()]
+    out = poly
+    for (ax, ay), (bx, by) in zip(ring, ring[1:] + ring[:1]):
+        if not out:
+            break
+        side = lambda p: (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax)
+        src, out = out, []
+        for p, q in zip(src, src[1:] + src[:1]):
+            sp_, sq = side(p), side(q)
+            if sp_ >= 0:
+                out.append(p)
+            if (sp_ >= 0) != (sq >= 0):
+                t = sp_ / (sp_ - sq)
+                out.append((p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t))
+    return out
+
+
+def cut_to_window(fragment, tx, ty, s, cx, cy, r):
+    """The shapes of fragment (SVG elements in their own units), placed by translate(tx ty)
+    scale(s), with every shape reaching past the circle (cx, cy, r) cut to it."""
+    out, kept = [], []
+    def flush():
+        if kept:
+            out.append('<g transform="translate(%s %s) scale(%s)">%s</g>'
+                       % (fmt(tx), fmt(ty), fmt(s), "".join(kept)))
+            kept.clear()
+    for m in re.finditer(r'<(\w+)\s([^>]*?)/>', fragment):
+        tag, a = m.group(1), _attrs(m.group(2))
+        polys = [[(tx + s * px, ty + s * py) for px, py in p] for p in _shape_polygons(tag, a)]
+        # A margin covers the flattening's chords: anything this close to the rim is cut.
+        if all(math.hypot(px - cx, py - cy) <= r - 0.5 for p in polys for px, py in p):
+            kept.append(m.group(0))
+            continue
+        if a.get("stroke", "none") != "none":
+            raise ValueError("a stroked shape reaches past the portrait's window: " + m.group(0))
+        flush()
+        cut = [c for c in (_clip_to_circle(p, cx, cy, r) for p in polys) if len(c) >= 3]
+        if not cut:
+            continue
+        d = " ".join("M" + " L".join("%s %s" % (fmt2(px), fmt2(py)) for px, py in c) + " Z"
+                     for c in cut)
+        extra = "".join(' %s="%s"' % (k, a[k]) for k in ("opacity", "fill-opacity", "fill-rule")
+                        if k in a)
+        out.append('<path d="%s" fill="%s"%s/>' % (d, a.get("fill", "#000000"), extra))
+    flush()
+    return "".join(out)
+
+
+def fmt2(v):
+    """Two decimals, for cut outlines (a hundredth of a pixel is plenty)."""
+    s = ("%.2f" % v).rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
 # ---- heads and backgrounds --------------------------------------------------------------------
 
 def head_portrait(ch):
-    """A round portrait (128 x 128) of the face, hair and accessory, for the level list."""
-    base, shade = SKINS[ch["skin"]]
+    """A round portrait (128 x 128) of the face, hair and accessory, for the battle's reward
+    card and the town's speech bubble: a round badge on a transparent square. Shapes
+    that reach past the badge's window (the hair, the shoulders) are cut to it."""
     hb_w, hb_h, hb_y, hb_svg = hair_back(ch["hair"], ch["hairColour"])
+    cx = cy = 64
+    r = 60  # the window; the ring is drawn over its rim
     def inner(svg_text):
         return svg_text[svg_text.index(">") + 1:svg_text.rindex("</svg>")]
-    def place(svg_text, w, h, cx, cy):
+    def place(svg_text, w, h, x, y):
         # units to portrait pixels: 46 px per unit, head bone at (64, 100)
         s = 46
-        return ('<g transform="translate(%s %s) scale(%s)">%s</g>'
-                % (fmt(64 + cx * s - w * s / 2), fmt(100 - cy * s - h * s / 2), fmt(s / 100.0),
-                   inner(svg_text)))
+        return cut_to_window(inner(svg_text), 64 + x * s - w * s / 2, 100 - y * s - h * s / 2,
+                             s / 100.0, cx, cy, r)
     acc_w, acc_h, acc_x, acc_y, acc_svg = accessory(ch["accessory"], ch["accessoryColour"])
-    body = ['<circle cx="64" cy="64" r="62" fill="%s"/>' % lighter(ch["outfits"][0]["top"], 0.55),
+    shoulders = svg(96, 60, '<ellipse cx="48" cy="30" rx="48" ry="30" fill="%s"/>'
+                    % ch["outfits"][0]["top"])
+    body = ['<circle cx="%d" cy="%d" r="%d" fill="%s"/>'
+            % (cx, cy, r, lighter(ch["outfits"][0]["top"], 0.55)),
             place(hb_svg, hb_w, hb_h, 0, hb_y),
-            '<ellipse cx="64" cy="142" rx="48" ry="30" fill="%s"/>' % ch["outfits"][0]["top"],
+            # 96 x 60 px centred at (64, 142): the top of the shoulders
+            cut_to_window(inner(shoulders), 16, 112, 1, cx, cy, r),
             place(head_svg(ch["skin"]), 1.5, 1.45, 0, 0.05 * 1.45 * -1 + 1.45 / 2),
             place(blush_svg(), 1.1, 0.2, 0, 0.5),
             place(eyes_svg(True), 0.9, 0.34, 0, 0.7),
             place(mouth_svg(), 0.4, 0.22, 0, 0.36),
             place(bangs(ch["hair"], ch["hairColour"]), 1.6, 0.9, 0, 1.12),
             place(acc_svg, acc_w, acc_h, acc_x, acc_y),
-            # the frame: a rounded tile with a round window over the picture
-            '<path fill-rule="evenodd" fill="#ffffff" d="M0 0 H128 V128 H0 Z M64 4 A60 60 0 0 0 64 124 A60 60 0 0 0 64 4 Z"/>',
-            '<circle cx="64" cy="64" r="60" fill="none" stroke="%s" stroke-width="5"/>' % darker(ch["accessoryColour"], 0.9)]
-    del base, shade
+            # the badge's ring, over the window's rim; outside it the square stays transparent
+            '<circle cx="%d" cy="%d" r="%d" fill="none" stroke="%s" stroke-width="5"/>'
+            % (cx, cy, r, darker(ch["accessoryColour"], 0.9))]
     return svg(128, 128, "".join(body))
 
 
