@@ -1,14 +1,14 @@
 // Fuzz target for the archive reader: any input must fail cleanly or read to a graph that the
 // writers turn back into a stream that reads again; for a GameData, to the same graph.
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
-
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 #include "game/core/ArchiveCodec.h"
 #include "game/core/ArchiveJson.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
