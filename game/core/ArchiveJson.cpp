@@ -166,10 +166,13 @@ public:
     void Element() { Separate(); }
 
 private:
+    // One UTF-16 code unit as \uXXXX; callers pass units (<= 0xFFFF) only.
     void Unit(uint32_t u) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", u);
-        out += buf;
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += kHex[(u >> shift) & 0xF];
+        }
     }
     void Open(char c) {
         out += c;

@@ -25,55 +25,11 @@
 #include "game/campaign/views/SonFormatSpawn.h"
 
 #include <string>
-#include <vector>
 
 using engine::ComponentRegistry;
-using engine::GameObject;
-using engine::Handle;
 using engine::TemplateFields;
 
 namespace {
-
-// A list of references, each bound with "@path": ["@A", "@B"]. Entries keep their places; one
-// that does not resolve is an error of the template.
-template <class C, class T>
-void HandleList(const char* type, const char* field, std::vector<Handle<T>> C::*member) {
-    std::string name(field);
-    TemplateFields::Add(type, field,
-                        [member, name](engine::Component& c, const nlohmann::json& j,
-                                       engine::TemplateContext& ctx) -> bool {
-                            C* self = dynamic_cast<C*>(&c);
-                            if (self == nullptr || !j.is_array()) {
-                                ctx.Error("field \"" + name + "\" needs a list of \"@path\"");
-                                return false;
-                            }
-                            (self->*member).assign(j.size(), Handle<T>());
-                            Handle<C> owner(self);
-                            for (size_t i = 0; i < j.size(); ++i) {
-                                if (!j[i].is_string() ||
-                                    !j[i].get_ref<const std::string&>().starts_with("@")) {
-                                    ctx.Error("field \"" + name + "\" needs a list of \"@path\"");
-                                    return false;
-                                }
-                                ctx.Bind(name, j[i].get<std::string>().substr(1), &c.gameObject(),
-                                         [owner, member, i](GameObject* target) -> bool {
-                                             C* o = owner.Get();
-                                             if (o == nullptr || target == nullptr) {
-                                                 return false;
-                                             }
-                                             if constexpr (std::is_same_v<T, GameObject>) {
-                                                 (o->*member)[i] = Handle<GameObject>(target);
-                                                 return true;
-                                             } else {
-                                                 T* t = target->GetComponent<T>();
-                                                 (o->*member)[i] = Handle<T>(t);
-                                                 return t != nullptr;
-                                             }
-                                         });
-                            }
-                            return true;
-                        });
-}
 
 // The recharge seconds and stored uses of a window's ad rules.
 template <class C>
@@ -125,14 +81,14 @@ void RegisterCampaignTemplates() {
     TemplateFields::Member("BattleController", "hurtTextSpawn", &BattleController::hurtTextSpawn);
 
     ComponentRegistry::Register<SonFormatSpawn>("SonFormatSpawn");
-    HandleList("SonFormatSpawn", "quickSonFormats", &SonFormatSpawn::quickSonFormats);
-    HandleList("SonFormatSpawn", "slowSonFormats", &SonFormatSpawn::slowSonFormats);
-    HandleList("SonFormatSpawn", "points", &SonFormatSpawn::points);
+    TemplateFields::Member("SonFormatSpawn", "quickSonFormats", &SonFormatSpawn::quickSonFormats);
+    TemplateFields::Member("SonFormatSpawn", "slowSonFormats", &SonFormatSpawn::slowSonFormats);
+    TemplateFields::Member("SonFormatSpawn", "points", &SonFormatSpawn::points);
     TemplateFields::Member("SonFormatSpawn", "fire", &SonFormatSpawn::fire);
-    HandleList("SonFormatSpawn", "firePoints", &SonFormatSpawn::firePoints);
+    TemplateFields::Member("SonFormatSpawn", "firePoints", &SonFormatSpawn::firePoints);
 
     ComponentRegistry::Register<SonFormat>("SonFormat");
-    HandleList("SonFormat", "battleSons", &SonFormat::battleSons);
+    TemplateFields::Member("SonFormat", "battleSons", &SonFormat::battleSons);
 
     ComponentRegistry::Register<HurtTextSpawn>("HurtTextSpawn");
     TemplateFields::Member("HurtTextSpawn", "hurtPrefab", &HurtTextSpawn::hurtPrefab);
@@ -185,7 +141,7 @@ void RegisterCampaignTemplates() {
     TemplateFields::Member("LevelItem", "lockObj", &LevelItem::lockObj);
 
     ComponentRegistry::Register<LevelList>("LevelList");
-    HandleList("LevelList", "levelitemVo", &LevelList::levelitemVo);
+    TemplateFields::Member("LevelList", "levelitemVo", &LevelList::levelitemVo);
 
     ComponentRegistry::Register<LevelRewardUICtrl>("LevelRewardUICtrl");
     TemplateFields::Member("LevelRewardUICtrl", "roleAvator", &LevelRewardUICtrl::roleAvator);

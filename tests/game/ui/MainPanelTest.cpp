@@ -193,6 +193,32 @@ TEST_F(MainPanelTest, TheKillReportRunsWhileABossLives) {
     EXPECT_FALSE(panel.bossBtnAni->activeSelf());
 }
 
+// The report rises straight up through the top bar, so its column must lie beside the sons
+// counter's text box, not across it, whatever the count and the report show.
+TEST_F(MainPanelTest, TheKillReportRisesBesideTheSonsCounter) {
+    MainPanel& panel = Open();
+    GameMgr& mgr = GameMgr::instance();
+    mgr.playerVo()->sonsCount = std::numeric_limits<int64_t>::max();
+    panel.OnUpdateSon();
+    EXPECT_FALSE(panel.sonCountText->IsOverflowing()) << panel.sonCountText->text();
+    Boss boss;
+    mgr.liveBossCount = 1;
+    mgr.twoSecDeadSonCount = 999;
+    GameEventTestRaiser::Raise(mgr.events().SpawnBossEvent, boss);
+    auto* shown = At("MainPanel/BossBtn/NumberShow/Text").GetComponent<engine::Text>();
+    EXPECT_EQ(shown->text(), "-999");
+    EXPECT_FALSE(shown->IsOverflowing());
+    const engine::Rect count = panel.sonCountText->rectTransform().WorldRect();
+    const engine::Rect pill =
+        At("MainPanel/TopBar/SonBox").GetComponent<engine::RectTransform>()->WorldRect();
+    for (float t : {0.0f, 0.5f, 1.0f}) {
+        const engine::Rect report = shown->rectTransform().WorldRect();
+        EXPECT_GE(report.x, count.x + count.width) << "at " << t << " s";
+        EXPECT_LE(report.x + report.width, pill.x + pill.width) << "at " << t << " s";
+        Seconds(0.5f);
+    }
+}
+
 TEST_F(MainPanelTest, BackClosesTheTopDialogAndAsksBeforeQuittingOverAPanel) {
     engine::GameObject::Create("GameSystems").AddComponent<BackButton>();
     Open();
