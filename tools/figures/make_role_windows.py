@@ -6,8 +6,11 @@ deep and repetitive, hence a generator; its output is committed.
 
   python3 tools/figures/make_role_windows.py
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.svg import json_text, svg as svg_document, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINDOWS = os.path.join(ROOT, "assets", "layouts", "windows")
@@ -68,20 +71,12 @@ def button(name, sprite, box, pos, children=None, anchor=(0.5, 0.5), active=True
 
 
 def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(obj, indent=1, ensure_ascii=False) + "\n")
-
-
-def write_text(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_text(path, json_text(obj))
 
 
 def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-            "%s</svg>\n" % (w, h, w, h, body))
+    """These documents are written on one line."""
+    return svg_document(w, h, body, sep="")
 
 
 # ---- art ---------------------------------------------------------------------------------------

@@ -8,9 +8,12 @@ templates of the room view (layouts/town/Rooms.json) and of the guide panel
 
   python3 tools/rooms/make_rooms.py
 """
-import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.svg import json_text, star, svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -51,29 +54,13 @@ written = []
 
 
 def write(rel, text):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    # this generator has always written with the platform's line ends
+    write_text(os.path.join(ASSETS, rel), text, newline=None)
     written.append(rel)
 
 
 def write_json(rel, doc):
-    write(rel, json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
-
-
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n{body}\n</svg>\n')
-
-
-def star(cx, cy, r_out, r_in, points, rotation=0.0):
-    pts = []
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rotation + i * 180.0 / points - 90.0)
-        pts.append(f"{cx + r * math.cos(a):.1f},{cy + r * math.sin(a):.1f}")
-    return " ".join(pts)
+    write(rel, json_text(doc))
 
 
 def heart_path(cx, cy, s):
