@@ -10,6 +10,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import layout  # noqa: E402
+from common.layout import rect  # noqa: E402
 from common.svg import json_text, svg as svg_document, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -20,14 +22,9 @@ ART = "ui/roles/"
 INK = "#5B3F8C"
 
 
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor),
-            "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-            "sizeDelta": list(size), "anchoredPosition": list(pos)}
-
-
 def stretch(inset=0):
-    return rect((-2 * inset, -2 * inset), anchor=(0, 0), anchor_max=(1, 1))
+    """Fills the parent, inset pixels in from every edge."""
+    return layout.stretch((-2 * inset, -2 * inset))
 
 
 def text_comp(size, align="MiddleCenter", color=INK, wrap=False, best_fit=True, min_size=22):

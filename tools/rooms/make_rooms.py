@@ -13,6 +13,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.layout import rect, stretch as full  # noqa: E402
 from common.svg import json_text, star, svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -488,15 +489,6 @@ def finger_controller():
 
 
 # ---- templates ----
-
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}
-
-
-def full():
-    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
 
 def image(sprite, raycast=True, **extra):
     c = {"type": "Image", "raycastTarget": raycast}
