@@ -79,3 +79,25 @@ def window(name, component, children, rect_comp=None):
 def panel(size, children, pos=(0, 0), art=GAME_UI + "panel.svg"):
     """The sliced panel a dialog's content sits on."""
     return node("Panel", [rect(size, pos), image(art, raycast=True, sliced=48)], children)
+
+
+# The room and town templates build their components with free keyword arguments and put a
+# node's further keys (active, rotation, ...) before its components.
+
+def image_extra(sprite, raycast=True, **extra):
+    """An Image component with any further keys; no sprite key when sprite is empty."""
+    c = {"type": "Image", "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def node_extra(name, components, children=None, **extra):
+    """A node whose further keys come right after its name."""
+    n = {"name": name}
+    n.update(extra)
+    n["components"] = components
+    if children:
+        n["children"] = children
+    return n

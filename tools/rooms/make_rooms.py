@@ -13,7 +13,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from common.layout import rect, stretch as full  # noqa: E402
+from common import layout  # noqa: E402
+from common.layout import image_extra as image, node_extra as node, rect, stretch as full  # noqa: E402
 from common.svg import json_text, star, svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -490,14 +491,6 @@ def finger_controller():
 
 # ---- templates ----
 
-def image(sprite, raycast=True, **extra):
-    c = {"type": "Image", "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
 def raw(texture, raycast=True, **extra):
     c = {"type": "RawImage", "raycastTarget": raycast}
     if texture:
@@ -507,17 +500,8 @@ def raw(texture, raycast=True, **extra):
 
 
 def text(size, color="#FFFFFF", align="MiddleCenter", min_size=20, wrap=True):
-    return {"type": "Text", "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False, "wrap": wrap, "bestFit": True, "minSize": min_size}
-
-
-def node(name, components, children=None, **extra):
-    n = {"name": name}
-    n.update(extra)
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
+    """The rooms' and guide's texts are white and wrap unless told otherwise."""
+    return layout.text(size, color, align, wrap, min_size)
 
 
 def rooms_template():
