@@ -14,8 +14,11 @@ randomness, no clock), in the game's flat, rounded look. Its output is committed
   assets/ui/achieve/sex<0..2>.svg          gender icons: neutral, man, woman
   assets/ui/achieve/*.svg                  the received tick, spark, list well, tip bubble, icons
 """
-import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.svg import star, svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "ui", "achieve")
@@ -50,24 +53,8 @@ BADGE_COLOURS = [
 ]
 
 
-def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            % (w, h, w, h) + "\n".join("  " + line for line in body) + "\n</svg>\n")
-
-
 def write(name, text):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name), "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-
-
-def star(cx, cy, r_out, r_in, points=5, rot=-90):
-    pts = []
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rot + i * 180.0 / points)
-        pts.append("%.1f,%.1f" % (cx + r * math.cos(a), cy + r * math.sin(a)))
-    return " ".join(pts)
+    write_text(os.path.join(OUT, name), text)
 
 
 # ---- badge symbols (white on the badge's colour), drawn in a 100 x 100 box ----
@@ -124,7 +111,7 @@ def sym_combo():
 
 
 def sym_crit():
-    return ['<polygon points="%s" fill="#FFFFFF"/>' % star(50, 52, 30, 13, 4, -90),
+    return ['<polygon points="%s" fill="#FFFFFF"/>' % star(50, 52, 30, 13, 4),
             '<circle cx="50" cy="52" r="6" fill="#000000" opacity="0.15"/>']
 
 

@@ -14,63 +14,33 @@ import csv
 import io
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import layout  # noqa: E402
+from common.layout import CENTRE, backdrop, image, node, panel, rect, stretch, window  # noqa: E402
+from common.svg import json_text, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINDOWS = os.path.join(ROOT, "assets", "layouts", "windows")
 DIALOGS = os.path.join(ROOT, "assets", "layouts", "dialogs")
 G = "ui/game/"
 A = "ui/achieve/"
-INK = "#5B3F8C"
-CENTRE = (0.5, 0.5)
 TOP = (0.5, 1)
 STAGES_MAX = 11
 STAGE_H = 92
 STAGE_GAP = 8
 
 
-def rect(size, pos=(0, 0), anchor=CENTRE, pivot=CENTRE, anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor),
-            "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-            "sizeDelta": list(size), "anchoredPosition": list(pos)}
+def text(*args, **kwargs):
+    """These windows let best-fit text shrink further than the shared default."""
+    kwargs.setdefault("min_size", 18)
+    return layout.text(*args, **kwargs)
 
 
-def stretch(inset=(0, 0), pos=(0, 0)):
-    return rect(inset, pos, (0, 0), CENTRE, (1, 1))
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
-
-
-def image(sprite, color=None, raycast=False, sliced=None):
-    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
-    if color:
-        c["color"] = color
-    if sliced:
-        c["imageType"] = "Sliced"
-        c["border"] = [sliced] * 4
-    return c
-
-
-def text(size, color=INK, align="MiddleCenter", wrap=False, min_size=18, value=None):
-    c = {"type": "Text", "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False, "wrap": wrap, "bestFit": True, "minSize": min_size}
-    if value is not None:
-        c["text"] = value
-    return c
-
-
-def label(name, box, pos, size, key=None, color=INK, align="MiddleCenter", wrap=False,
-          min_size=18, anchor=CENTRE, pivot=CENTRE, value=None):
-    comps = [rect(box, pos, anchor, pivot), text(size, color, align, wrap, min_size, value)]
-    if key:
-        comps.append({"type": "LocalizedText", "term": key})
-    return node(name, comps)
+def label(*args, **kwargs):
+    kwargs.setdefault("min_size", 18)
+    return layout.label(*args, **kwargs)
 
 
 def button(name, box, pos, art, key=None, size=32, icon=None, anchor=CENTRE, colour="#FFFFFF"):
@@ -90,29 +60,13 @@ def close_button(pos=(-20, -20)):
                              {"type": "Button", "pressedScale": 0.9}])
 
 
-def backdrop():
-    return node("Backdrop", [stretch(), image(G + "backdrop.svg", "#FFFFFFA0", raycast=True)])
-
-
-def window(name, component, children, rect_comp=None):
-    return {"name": name, "components": [rect_comp or stretch(), {"type": "CanvasGroup"}, component],
-            "children": children}
-
-
-def panel(size, children, pos=(0, 0)):
-    return node("Panel", [rect(size, pos), image(G + "panel.svg", raycast=True, sliced=48)], children)
-
-
 def title(key, width=460, y=-10):
     return node("Title", [rect((width, 96), (0, y), TOP, (0.5, 0.5)), image(G + "title_ribbon.svg")],
                 [label("Label", (width - 90, 60), (0, 6), 38, key, "#FFFFFF")])
 
 
 def write_window(name, doc, folder=WINDOWS):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_text(os.path.join(folder, name + ".json"), json_text(doc))
 
 
 # ---- the achievement panel ----

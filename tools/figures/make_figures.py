@@ -22,6 +22,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.svg import json_text, svg as svg_document, write_text  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
 
@@ -158,8 +161,8 @@ def fmt(v):
 
 
 def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-            "%s</svg>\n" % (w, h, w, h, body))
+    """These documents are written on one line."""
+    return svg_document(w, h, body, sep="")
 
 
 def darker(hex_colour, f=0.82):
@@ -906,14 +909,8 @@ def background_svg(role_id):
 
 # ---- writing ----------------------------------------------------------------------------------
 
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-
-
-def dump(obj):
-    return json.dumps(obj, indent=1, ensure_ascii=False, sort_keys=False) + "\n"
+write = write_text
+dump = json_text
 
 
 def characters():

@@ -6,8 +6,13 @@ deep and repetitive, hence a generator; its output is committed.
 
   python3 tools/figures/make_role_windows.py
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import layout  # noqa: E402
+from common.layout import rect  # noqa: E402
+from common.svg import json_text, svg as svg_document, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINDOWS = os.path.join(ROOT, "assets", "layouts", "windows")
@@ -17,14 +22,9 @@ ART = "ui/roles/"
 INK = "#5B3F8C"
 
 
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor),
-            "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-            "sizeDelta": list(size), "anchoredPosition": list(pos)}
-
-
 def stretch(inset=0):
-    return rect((-2 * inset, -2 * inset), anchor=(0, 0), anchor_max=(1, 1))
+    """Fills the parent, inset pixels in from every edge."""
+    return layout.stretch((-2 * inset, -2 * inset))
 
 
 def text_comp(size, align="MiddleCenter", color=INK, wrap=False, best_fit=True, min_size=22):
@@ -68,20 +68,12 @@ def button(name, sprite, box, pos, children=None, anchor=(0.5, 0.5), active=True
 
 
 def write(path, obj):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(obj, indent=1, ensure_ascii=False) + "\n")
-
-
-def write_text(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_text(path, json_text(obj))
 
 
 def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">'
-            "%s</svg>\n" % (w, h, w, h, body))
+    """These documents are written on one line."""
+    return svg_document(w, h, body, sep="")
 
 
 # ---- art ---------------------------------------------------------------------------------------

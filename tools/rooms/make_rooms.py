@@ -8,9 +8,14 @@ templates of the room view (layouts/town/Rooms.json) and of the guide panel
 
   python3 tools/rooms/make_rooms.py
 """
-import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import layout  # noqa: E402
+from common.layout import image_extra as image, node_extra as node, rect, stretch as full  # noqa: E402
+from common.svg import json_text, star, svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -51,29 +56,13 @@ written = []
 
 
 def write(rel, text):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    # this generator has always written with the platform's line ends
+    write_text(os.path.join(ASSETS, rel), text, newline=None)
     written.append(rel)
 
 
 def write_json(rel, doc):
-    write(rel, json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
-
-
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n{body}\n</svg>\n')
-
-
-def star(cx, cy, r_out, r_in, points, rotation=0.0):
-    pts = []
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rotation + i * 180.0 / points - 90.0)
-        pts.append(f"{cx + r * math.cos(a):.1f},{cy + r * math.sin(a):.1f}")
-    return " ".join(pts)
+    write(rel, json_text(doc))
 
 
 def heart_path(cx, cy, s):
@@ -502,23 +491,6 @@ def finger_controller():
 
 # ---- templates ----
 
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}
-
-
-def full():
-    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
-def image(sprite, raycast=True, **extra):
-    c = {"type": "Image", "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
 def raw(texture, raycast=True, **extra):
     c = {"type": "RawImage", "raycastTarget": raycast}
     if texture:
@@ -528,17 +500,8 @@ def raw(texture, raycast=True, **extra):
 
 
 def text(size, color="#FFFFFF", align="MiddleCenter", min_size=20, wrap=True):
-    return {"type": "Text", "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False, "wrap": wrap, "bestFit": True, "minSize": min_size}
-
-
-def node(name, components, children=None, **extra):
-    n = {"name": name}
-    n.update(extra)
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
+    """The rooms' and guide's texts are white and wrap unless told otherwise."""
+    return layout.text(size, color, align, wrap, min_size)
 
 
 def rooms_template():

@@ -13,6 +13,10 @@ share icons and the two share pictures. Its output is committed:
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.svg import svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ITEMS = os.path.join(ROOT, "assets", "art", "shop")
@@ -40,15 +44,8 @@ ROLE_COLOURS = [
 ]
 
 
-def svg(w, h, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-            % (w, h, w, h) + "\n".join("  " + line for line in body) + "\n</svg>\n")
-
-
 def write(folder, name, text):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
+    write_text(os.path.join(folder, name), text)
 
 
 def shine(x, y, rx, ry):

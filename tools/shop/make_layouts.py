@@ -11,64 +11,19 @@ generator; its output is committed):
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.layout import (CENTRE, backdrop, image, label, node, panel, rect, stretch,  # noqa: E402
+                           text, window)
+from common.svg import json_text, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WINDOWS = os.path.join(ROOT, "assets", "layouts", "windows")
 GIFTS = os.path.join(ROOT, "assets", "layouts", "gifts")
 G = "ui/game/"
 S = "ui/shop/"
-INK = "#5B3F8C"
 PURPLE = "#7B61FF"
-CENTRE = (0.5, 0.5)
-
-
-def rect(size, pos=(0, 0), anchor=CENTRE, pivot=CENTRE, anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor),
-            "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-            "sizeDelta": list(size), "anchoredPosition": list(pos)}
-
-
-def stretch(inset=(0, 0), pos=(0, 0)):
-    return rect(inset, pos, (0, 0), CENTRE, (1, 1))
-
-
-def node(name, components, children=None, active=True):
-    n = {"name": name, "components": components}
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
-
-
-def image(sprite, color=None, raycast=False, sliced=None):
-    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
-    if color:
-        c["color"] = color
-    if sliced:
-        c["imageType"] = "Sliced"
-        c["border"] = [sliced] * 4
-    return c
-
-
-def text(size, color=INK, align="MiddleCenter", wrap=False, min_size=20, value=None):
-    c = {"type": "Text", "fontSize": size, "alignment": align, "color": color,
-         "raycastTarget": False, "wrap": wrap, "bestFit": True, "minSize": min_size}
-    if value is not None:
-        c["text"] = value
-    return c
-
-
-def term(key):
-    return {"type": "LocalizedText", "term": key}
-
-
-def label(name, box, pos, size, key=None, color=INK, align="MiddleCenter", wrap=False,
-          min_size=20, anchor=CENTRE, pivot=CENTRE, value=None):
-    comps = [rect(box, pos, anchor, pivot), text(size, color, align, wrap, min_size, value)]
-    if key:
-        comps.append(term(key))
-    return node(name, comps)
 
 
 def button(name, box, pos, art, key=None, size=34, icon=None, extra=None, anchor=CENTRE,
@@ -93,19 +48,6 @@ def close_button(pos):
                              {"type": "Button", "pressedScale": 0.9}])
 
 
-def backdrop():
-    return node("Backdrop", [stretch(), image(G + "backdrop.svg", "#FFFFFFA0", raycast=True)])
-
-
-def window(name, component, children, rect_comp=None):
-    return {"name": name, "components": [rect_comp or stretch(), {"type": "CanvasGroup"}, component],
-            "children": children}
-
-
-def panel(size, children, pos=(0, 0), art=G + "panel.svg"):
-    return node("Panel", [rect(size, pos), image(art, raycast=True, sliced=48)], children)
-
-
 def title(key, width=440, y=-10, value=None):
     return node("Title", [rect((width, 96), (0, y), (0.5, 1), (0.5, 0.5)),
                           image(G + "title_ribbon.svg")],
@@ -113,10 +55,7 @@ def title(key, width=440, y=-10, value=None):
 
 
 def write(folder, name, doc):
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    write_text(os.path.join(folder, name + ".json"), json_text(doc))
 
 
 # ---- the shop panel ----

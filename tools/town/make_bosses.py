@@ -14,6 +14,10 @@ template's collider and hit-point bar fit all three. Deterministic; the output i
 """
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.svg import svg as svg_document  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "anim", "boss")
@@ -26,8 +30,8 @@ STAR = "#ffd166"
 
 
 def svg(body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">\n'
-            + "".join(body) + "\n</svg>\n")
+    """Every boss frame is 200 x 200."""
+    return svg_document(200, 200, "".join(body))
 
 
 def shadow(rx=70):

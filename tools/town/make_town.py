@@ -10,9 +10,14 @@ Art goes to assets/art/town/, world templates to assets/layouts/town/, windows t
 assets/layouts/windows/. The followers' and bosses' animation frames are the animation data's
 (assets/anim/follower; the bosses' pictures are make_bosses.py's).
 """
-import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common import layout  # noqa: E402
+from common.layout import node_extra as node, rect, stretch as full  # noqa: E402
+from common.svg import json_text, star, svg, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ART_DIR = os.path.join(ROOT, "assets", "art", "town")
@@ -54,11 +59,6 @@ def world_y_to_px(y):
 
 ROAD_TOP = world_y_to_px(1.02)     # a little above the highest standing place
 ROAD_BOTTOM = world_y_to_px(-0.06)  # a little below the lowest
-
-
-def svg(w, h, body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n{body}\n</svg>\n')
 
 
 def house(x, w, h, base, wall, roof, door, extra):
@@ -182,15 +182,6 @@ def hp_fill():
                         f'<rect x="10" y="4" width="150" height="7" rx="3.5" fill="#FFFFFF" opacity="0.45"/>')
 
 
-def star(cx, cy, r_out, r_in, points, rotation=0.0):
-    pts = []
-    for i in range(points * 2):
-        r = r_out if i % 2 == 0 else r_in
-        a = math.radians(rotation + i * 180.0 / points - 90.0)
-        pts.append(f"{cx + r * math.cos(a):.1f},{cy + r * math.sin(a):.1f}")
-    return " ".join(pts)
-
-
 def spark():
     return svg(64, 64, f'<polygon points="{star(32, 32, 31, 8, 4)}" fill="#FFFFFF"/>'
                        f'<circle cx="32" cy="32" r="7" fill="#FFFFFF"/>')
@@ -299,34 +290,16 @@ def gift_icon(box, dark, ribbon):
 
 # ---- templates ----
 
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None, rotation=None):
-    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-         "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}
-    return r
-
-
-def full():
-    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
-
-
 def image(sprite, raycast=True, **extra):
+    # the sprite comes before raycastTarget here (the rooms' builder writes it after)
     c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
     c.update(extra)
     return c
 
 
 def text(size, color="#FFFFFF", align="MiddleCenter", min_size=24, wrap=False):
-    return {"type": "Text", "fontSize": size, "alignment": align, "color": color,
-            "raycastTarget": False, "wrap": wrap, "bestFit": True, "minSize": min_size}
-
-
-def node(name, components, children=None, **extra):
-    n = {"name": name}
-    n.update(extra)
-    n["components"] = components
-    if children:
-        n["children"] = children
-    return n
+    """The town's texts are white and do not wrap unless told otherwise."""
+    return layout.text(size, color, align, wrap, min_size)
 
 
 def label(name, term, size, box, pos=(0, 0), color="#FFFFFF", wrap=False, min_size=24):
@@ -512,13 +485,12 @@ def gift_button(product):
 
 
 def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    # this generator has always written with the platform's line ends
+    write_text(path, text, newline=None)
 
 
 def write_json(path, doc):
-    write(path, json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+    write(path, json_text(doc))
 
 
 def main():

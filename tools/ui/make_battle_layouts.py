@@ -6,24 +6,18 @@ formations' sons), hence a generator; its output is committed.
 
   python3 tools/ui/make_battle_layouts.py
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from common.layout import backdrop, panel, rect, stretch  # noqa: E402
+from common.svg import json_text, write_text  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 UI = "ui/game/"
 BT = "ui/battle/"
 INK = "#5B3F8C"
 WHITE = "#FFFFFF"
-
-
-def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
-    return {"type": "RectTransform", "anchorMin": list(anchor),
-            "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
-            "sizeDelta": list(size), "anchoredPosition": list(pos)}
-
-
-def stretch():
-    return rect((0, 0), anchor=(0, 0), anchor_max=(1, 1))
 
 
 def image(sprite, color=None, raycast=False, **extra):
@@ -68,21 +62,9 @@ def window(name, cls, children):
     return node(name, comps, children)
 
 
-def backdrop():
-    return node("Backdrop", [stretch(), image(UI + "backdrop.svg", "#FFFFFFA0", raycast=True)])
-
-
-def panel(size, children):
-    return node("Panel", [rect(size), image(UI + "panel.svg", raycast=True, imageType="Sliced",
-                                            border=[48, 48, 48, 48])], children)
-
-
 def write(path, doc):
-    full = os.path.join(ROOT, "assets", path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(doc, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    # this generator has always written with the platform's line ends
+    write_text(os.path.join(ROOT, "assets", path), json_text(doc), newline=None)
 
 
 # ---- the battle panel ----

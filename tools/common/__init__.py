@@ -1,0 +1,1 @@
+"""Helpers shared by the art and layout generators under tools/."""
