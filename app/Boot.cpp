@@ -2,6 +2,7 @@
 #include "app/Boot.h"
 
 #include "app/TestScene.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Time.h"
 #include "engine/bridge/DesktopOverlay.h"
 #include "engine/bridge/DesktopPlatform.h"
@@ -68,14 +69,57 @@ std::optional<engine::Vec2> OverlayButtonPoint(std::string_view name) {
     return engine::Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
+// What a script's {"waitFor": "$..."} names mean; nothing for an unknown name. The overlay names
+// say what it shows ("closable": an ad whose countdown ran out, so its close button closes it as
+// watched); "$platform.idle": the stand-ins have sent every answer and the main thread has taken
+// them (an ad is loaded, the store is ready), so a tap that needs them is not dropped.
+std::optional<bool> ScriptCondition(std::string_view name) {
+    using Kind = engine::DesktopOverlay::Kind;
+    if (name == "$platform.idle") {
+        return engine::DesktopPlatform::WaitIdle(0.0) && engine::MainThreadQueue::Pending() == 0;
+    }
+    constexpr std::string_view kPrefix = "$overlay.";
+    if (!name.starts_with(kPrefix)) {
+        return std::nullopt;
+    }
+    const std::string_view what = name.substr(kPrefix.size());
+    const auto overlay =
+        std::dynamic_pointer_cast<engine::DesktopOverlay>(engine::DesktopPlatform::Presenter());
+    const std::optional<Kind> shown = overlay ? overlay->Showing() : std::nullopt;
+    if (what == "none") {
+        return !shown.has_value();
+    }
+    if (what == "ad") {
+        return shown == Kind::Ad;
+    }
+    if (what == "closable") {
+        return shown == Kind::Ad && overlay->CountdownLeft() <= 0.0f;
+    }
+    if (what == "store") {
+        return shown == Kind::Store;
+    }
+    if (what == "share") {
+        return shown == Kind::Share;
+    }
+    return std::nullopt;
+}
+
 // A script taps the overlay's buttons by name ({"tap": "$overlay.confirm"}): the names become
-// their canvas points before the steps run. False (error set) for an unknown button name.
+// their canvas points before the steps run. False (error set) for an unknown button name or an
+// unknown condition to wait for.
 bool ResolveOverlayTaps(nlohmann::json& steps, std::string* error) {
     constexpr std::string_view kPrefix = "$overlay.";
     if (!steps.is_array()) {
         return true; // the runner reports what is wrong with it
     }
     for (nlohmann::json& step : steps) {
+        if (step.is_object() && step.contains("waitFor") && step["waitFor"].is_string()) {
+            const std::string name = step["waitFor"].get<std::string>();
+            if (name.starts_with('$') && !ScriptCondition(name).has_value()) {
+                *error = "a script cannot wait for " + name;
+                return false;
+            }
+        }
         if (!step.is_object() || !step.contains("tap") || !step["tap"].is_string()) {
             continue;
         }
@@ -129,6 +173,7 @@ bool InstallScript(engine::Application& app, const ProgramOptions& options) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return false;
     }
+    runner->condition = [](std::string_view name) { return ScriptCondition(name).value_or(false); };
     engine::ScriptRunner::Install(app, std::move(runner));
     return true;
 }

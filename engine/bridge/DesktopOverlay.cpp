@@ -158,7 +158,7 @@ constexpr Rect kCancelRect{W - 340.0f, H - 200.0f, 280.0f, 120.0f};
 DesktopOverlay::DesktopOverlay() : quads_(std::make_unique<Quads>()) {}
 DesktopOverlay::~DesktopOverlay() = default;
 
-void DesktopOverlay::Enqueue(Showing showing) {
+void DesktopOverlay::Enqueue(Shown showing) {
     if (current_) {
         waiting_.push_back(std::move(showing));
     } else {
@@ -167,7 +167,7 @@ void DesktopOverlay::Enqueue(Showing showing) {
 }
 
 void DesktopOverlay::ShowAd(const AdShowing& ad, std::function<void(AdOutcome)> done) {
-    Showing s;
+    Shown s;
     s.kind = Kind::Ad;
     s.ad = ad;
     s.left = ad.countdownSeconds;
@@ -176,7 +176,7 @@ void DesktopOverlay::ShowAd(const AdShowing& ad, std::function<void(AdOutcome)> 
 }
 
 void DesktopOverlay::ShowStoreSheet(const StoreSheet& sheet, std::function<void(bool)> done) {
-    Showing s;
+    Shown s;
     s.kind = Kind::Store;
     s.store = sheet;
     s.sheetDone = std::move(done);
@@ -184,7 +184,7 @@ void DesktopOverlay::ShowStoreSheet(const StoreSheet& sheet, std::function<void(
 }
 
 void DesktopOverlay::ShowShareSheet(const ShareSheet& sheet, std::function<void(bool)> done) {
-    Showing s;
+    Shown s;
     s.kind = Kind::Share;
     s.share = sheet;
     s.sheetDone = std::move(done);
@@ -239,7 +239,7 @@ bool DesktopOverlay::Press(Button button) {
     if (!current_ || ButtonRect(button).width <= 0.0f) {
         return false;
     }
-    Showing s = std::move(*current_);
+    Shown s = std::move(*current_);
     current_.reset();
     if (!waiting_.empty()) {
         current_ = std::move(waiting_.front());
@@ -258,7 +258,7 @@ void DesktopOverlay::Draw(Renderer& renderer) const {
     if (!current_) {
         return;
     }
-    const Showing& s = *current_;
+    const Shown& s = *current_;
     Quads& q = *quads_;
     const Color ink = Color::Hex(0x2B2D42FF);
     if (s.kind == Kind::Ad) {

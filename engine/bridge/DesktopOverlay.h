@@ -20,6 +20,7 @@ class Renderer;
 class DesktopOverlay final : public DesktopPresenter {
 public:
     enum class Button { None, Close, Confirm, Cancel };
+    enum class Kind { Ad, Store, Share };
 
     DesktopOverlay();
     ~DesktopOverlay() override;
@@ -29,6 +30,10 @@ public:
     void ShowShareSheet(const ShareSheet& sheet, std::function<void(bool shared)> done) override;
 
     bool IsShowing() const { return current_.has_value(); }
+    // What shows (nothing when the overlay is hidden).
+    std::optional<Kind> Showing() const {
+        return current_ ? std::optional<Kind>(current_->kind) : std::nullopt;
+    }
     // Seconds left on the ad's countdown (0 when it ran out or no ad shows).
     float CountdownLeft() const;
 
@@ -44,8 +49,7 @@ public:
     void Draw(Renderer& renderer) const;
 
 private:
-    enum class Kind { Ad, Store, Share };
-    struct Showing {
+    struct Shown {
         Kind kind = Kind::Ad;
         AdShowing ad;
         StoreSheet store;
@@ -55,13 +59,13 @@ private:
         std::function<void(bool)> sheetDone;
     };
 
-    void Enqueue(Showing showing);
+    void Enqueue(Shown showing);
     void Finish();
 
     class Quads;
     std::unique_ptr<Quads> quads_; // drawing buffers, reused
-    std::optional<Showing> current_;
-    std::deque<Showing> waiting_; // a request while another one shows waits its turn
+    std::optional<Shown> current_;
+    std::deque<Shown> waiting_; // a request while another one shows waits its turn
 };
 
 } // namespace engine

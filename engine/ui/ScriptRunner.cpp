@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -298,6 +299,42 @@ void ScriptRunner::StepSteps(Application& app) {
             }
             if (Time::time() + 1e-6f < untilTime_) {
                 return;
+            }
+            next();
+        } else if (s.contains("waitFor")) {
+            // Wall-clock time bounds the wait: what it waits for (a platform answer, say) may
+            // come after a real delay however many frames run meanwhile.
+            const Json& what = s["waitFor"];
+            if (!what.is_string()) {
+                Fail("bad waitFor " + what.dump());
+                next();
+                continue;
+            }
+            const std::string name = what.get<std::string>();
+            if (name.starts_with('$') && !condition) {
+                Fail("no condition " + name);
+                next();
+                continue;
+            }
+            if (phase_ == 0) {
+                const double timeout = s.contains("timeout") ? s["timeout"].get<double>() : 20.0;
+                deadline_ = std::chrono::steady_clock::now() +
+                            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(std::max(0.0, timeout)));
+                phase_ = 1;
+            }
+            bool holds = false;
+            if (name.starts_with('$')) {
+                holds = condition(name);
+            } else {
+                const GameObject* go = SceneManager::Find(name);
+                holds = go != nullptr && go->activeInHierarchy();
+            }
+            if (!holds) {
+                if (std::chrono::steady_clock::now() < deadline_) {
+                    return;
+                }
+                Fail("timed out waiting for " + name);
             }
             next();
         } else if (s.contains("frames")) {

@@ -5,6 +5,11 @@
 //   [
 //     {"wait": 0.5},                          seconds of game time
 //     {"frames": 2},                          frames
+//     {"waitFor": "Canvas/Dialog"},           until the object exists and is active, or
+//     {"waitFor": "$overlay.ad", "timeout": 5},  until the condition hook says a "$" name holds;
+//                                             checked every frame, for at most "timeout" seconds
+//                                             of wall-clock time (default 20), after which the
+//                                             step fails and the script goes on
 //     {"tap": "Canvas/Dialog/OkButton"},      the centre of an object's rectangle (or, for a
 //                                             scene object, where a camera shows it: on the
 //                                             canvas or through the raw image showing the
@@ -30,7 +35,9 @@
 
 #include "engine/base/Math.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -54,6 +61,9 @@ public:
 
     // Where screenshots go (default: the data folder's "screenshots").
     std::filesystem::path outputDir;
+    // Whether a "$" name of a "waitFor" step holds (the program knows what its names mean); a
+    // step naming one fails when there is none.
+    std::function<bool(std::string_view name)> condition;
 
     bool finished() const { return index_ >= steps_.size() && phase_ == 0; }
     // Problems met (missing objects, refused paths); each is also logged.
@@ -76,6 +86,7 @@ private:
     int phase_ = 0; // within a multi-frame step
     int frameCounter_ = 0;
     float untilTime_ = 0.0f;
+    std::chrono::steady_clock::time_point deadline_{};
     Vec2 from_{}, to_{};
     int dragFrames_ = 0;
     float dragHold_ = 0.0f;

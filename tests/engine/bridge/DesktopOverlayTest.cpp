@@ -80,11 +80,14 @@ TEST(DesktopOverlay, SheetsDecideByTheirButtonsAndWaitTheirTurn) {
                            [&](bool ok) { decided.push_back(ok ? "shared" : "kept"); });
     EXPECT_TRUE(overlay.Tap({5.0f, 5.0f})); // taken, but no button there
     EXPECT_TRUE(decided.empty());
+    EXPECT_EQ(overlay.Showing(), DesktopOverlay::Kind::Store);
     overlay.Tap(Centre(overlay.ButtonRect(Button::Cancel)));
     EXPECT_EQ(decided, std::vector<std::string>{"no"});
     ASSERT_TRUE(overlay.IsShowing()); // the share sheet came next
+    EXPECT_EQ(overlay.Showing(), DesktopOverlay::Kind::Share);
     overlay.Tap(Centre(overlay.ButtonRect(Button::Confirm)));
     EXPECT_EQ(decided, (std::vector<std::string>{"no", "shared"}));
+    EXPECT_EQ(overlay.Showing(), std::nullopt);
     EXPECT_FALSE(overlay.Tap({5.0f, 5.0f})); // nothing showing: the game gets the tap
 }
 

@@ -21,8 +21,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTemplates.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -224,12 +230,75 @@ TEST_F(ScriptedDialogTest, BadScriptsAndMissingTargetsAreReported) {
     EXPECT_EQ(ScriptRunner::Parse("[1]", &error), nullptr);
     auto runner = ScriptRunner::Parse(
         R"([{"tap": "Canvas/Nope"}, {"key": "menu"}, {"lang": "Klingon"}, {"dance": 1},
-            {"wait": "soon"}, {"tap": [1, 2], "hold": "long"}, {"key": "back"}])",
+            {"wait": "soon"}, {"tap": [1, 2], "hold": "long"}, {"key": "back"},
+            {"waitFor": "$overlay.ad"}, {"waitFor": 3}])",
         &error);
     ASSERT_NE(runner, nullptr);
     ScriptRunner::Install(*app, runner);
     Run(*runner);
-    EXPECT_EQ(runner->errors().size(), 6u);
+    ASSERT_EQ(runner->errors().size(), 8u);
+    EXPECT_EQ(runner->errors()[6], "no condition $overlay.ad") << "no hook says what it means";
+    EXPECT_EQ(runner->errors()[7], "bad waitFor 3");
+}
+
+// A "waitFor" step holds the script, frame after frame, until an object is active or the
+// condition hook says a name holds; one that never comes ends the step after its wall-clock
+// timeout, as a reported failure, and the script goes on.
+TEST_F(ScriptedDialogTest, WaitForHoldsTheScriptUntilItsConditionOrItsTimeout) {
+    GameObject& late = GameObject::Create("Late");
+    late.SetActive(false);
+    int frame = 0;
+    bool ready = false;
+    app->AddFrameHook([&](Application&) {
+        ++frame;
+        late.SetActive(frame >= 5);
+        ready = frame >= 10;
+        // Frames cost some wall-clock time, so the timeout below ends within the frame budget.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    auto runner = ScriptRunner::Parse(R"([
+        {"waitFor": "Late"}, {"log": "late"},
+        {"waitFor": "$ready"}, {"log": "ready"},
+        {"waitFor": "Late"}, {"log": "still active"},
+        {"waitFor": "$never", "timeout": 0.05}, {"log": "gave up"},
+        {"waitFor": "Nowhere", "timeout": 0}, {"log": "end"}
+    ])");
+    ASSERT_NE(runner, nullptr);
+    std::vector<std::string> asked;
+    runner->condition = [&](std::string_view name) {
+        asked.emplace_back(name);
+        return name == "$ready" && ready;
+    };
+    ScriptRunner::Install(*app, runner);
+    // The script's log lines with the frame and the wall-clock time each came at.
+    std::vector<std::pair<std::string, int>> logged;
+    std::vector<std::chrono::steady_clock::time_point> at;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        constexpr std::string_view kMark = "script: ";
+        if (level == LogLevel::Info && line.find(kMark) != std::string_view::npos) {
+            logged.emplace_back(std::string(line.substr(line.rfind(kMark) + kMark.size())), frame);
+            at.push_back(std::chrono::steady_clock::now());
+        }
+    });
+    Run(*runner);
+    Log::SetSink({});
+
+    const std::vector<std::pair<std::string, int>> expected{
+        {"late", 5}, {"ready", 10}, {"still active", 10}};
+    ASSERT_GE(logged.size(), 5u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(logged[i], expected[i]) << "the step ends on the frame its condition holds";
+    }
+    EXPECT_EQ(logged[3].first, "gave up");
+    EXPECT_GT(logged[3].second, 10);
+    EXPECT_GE(std::chrono::duration<double>(at[3] - at[2]).count(), 0.05)
+        << "the timeout is wall-clock time";
+    EXPECT_EQ(logged[4], (std::pair<std::string, int>{"end", logged[3].second}))
+        << "a timeout of 0 gives up at once";
+    ASSERT_EQ(runner->errors().size(), 2u);
+    EXPECT_EQ(runner->errors()[0], "timed out waiting for $never");
+    EXPECT_EQ(runner->errors()[1], "timed out waiting for Nowhere");
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "$ready"), 6) << "asked once a frame";
 }
 
 TEST_F(ScriptedDialogTest, ScriptRunsInsideApplicationRunUntilItQuits) {
