@@ -1,8 +1,8 @@
 // The first playable session, headless and scripted, in three languages: from an empty data
 // directory through the loading screen to the main panel, a minute of production, a tip, a
-// dialog, the quit question, and a second start that shows the same counts. A broken
-// configuration document stops on the loading screen with a message. Every step's screenshot is
-// kept under the build tree.
+// dialog, Escape leaving the room the tutorial opened, the quit question, and a second start that
+// shows the same counts. A broken configuration document stops on the loading screen with a
+// message. Every step's screenshot is kept under the build tree.
 #include "app/Boot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
@@ -28,6 +28,7 @@
 #include "game/platform/ResourceMgr.h"
 #include "game/platform/SdkManager.h"
 #include "game/platform/views/LoadingPanel.h"
+#include "game/scene/views/RoomController.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/support/GameProcessReset.h"
@@ -259,6 +260,22 @@ TEST_P(FirstPlayable, LoadsPlaysAMinuteShowsATipAndADialogQuitsAndResumes) {
     });
     first.Add("close it", TapStep("SetDialog/Panel/CloseBtn"));
     first.Add("closed", WaitTop("SpawnPanel"));
+    // The tutorial's first steps entered the first room: Escape leaves it for the town first.
+    first.Add("escape in the room", [&](engine::Application&) {
+        auto* rooms = engine::SceneManager::FindObjectOfType<RoomController>();
+        EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 1001) << "the tutorial left the room open";
+        engine::Input::InjectBack();
+        return true;
+    });
+    first.Add("the town", [&](engine::Application&) {
+        if (first.SinceStep() < 0.3f) {
+            return false;
+        }
+        auto* rooms = engine::SceneManager::FindObjectOfType<RoomController>();
+        EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
+        EXPECT_EQ(TopName(), "SpawnPanel") << "no quit question from a room";
+        return true;
+    });
     first.Add("escape", [&](engine::Application&) {
         engine::Input::InjectBack();
         return true;

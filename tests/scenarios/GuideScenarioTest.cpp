@@ -628,6 +628,26 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
         EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
         return s.Shot(app, "7_town_again");
     });
+    // The phone's back button inside a room leaves it, as the room's back control does.
+    s.Add("enter the first house again", [&](engine::Application&) {
+        return tapper.TapObject("SpawnPanel/Rooms/Icons/House1001");
+    });
+    s.Add("back in the room", [&](engine::Application&) {
+        if (s.SinceStep() < 0.5f) {
+            return false;
+        }
+        EXPECT_EQ(rooms ? rooms->shownRoom() : 0, 1001);
+        engine::Input::InjectBack();
+        return true;
+    });
+    s.Add("the back button left the room", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.5f) {
+            return false;
+        }
+        EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
+        EXPECT_EQ(TopName(), "SpawnPanel") << "no quit question from a room";
+        return s.Shot(app, "7b_back_key_town");
+    });
     s.Add("a house not owned", [&](engine::Application&) {
         return tapper.TapObject("SpawnPanel/Rooms/Icons/House1002");
     });
@@ -639,6 +659,28 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
         EXPECT_EQ(rooms ? rooms->shownRoom() : -1, 0);
         return s.Shot(app, "8_house_offer");
     });
+    // In the town the back button closes the offer, then asks whether to quit.
+    s.Add("back closes the offer", [&](engine::Application&) {
+        engine::Input::InjectBack();
+        return true;
+    });
+    s.Add("back asks to quit", [&](engine::Application&) {
+        if (s.SinceStep() < 0.3f) {
+            return false;
+        }
+        EXPECT_EQ(TopName(), "SpawnPanel");
+        engine::Input::InjectBack();
+        return true;
+    });
+    s.Add("the quit question", [&](engine::Application& app) {
+        if (s.SinceStep() < 0.3f) {
+            return false;
+        }
+        EXPECT_EQ(TopName(), "ExitGameDialog");
+        return s.Shot(app, "9_quit_question");
+    });
+    s.Add("stay",
+          [&](engine::Application&) { return tapper.TapObject("ExitGameDialog/Panel/StayBtn"); });
     ASSERT_TRUE(s.Run()) << "stopped at: " << s.current();
     const int32_t total = GameMgr::instance().playerVo()->clickHouseCount;
 

@@ -24,6 +24,7 @@
 #include "game/scene/views/HouseClickTextSpwan.h"
 #include "game/scene/views/RoleTextController.h"
 #include "game/scene/views/SpawnPanel.h"
+#include "game/ui/views/BackButton.h"
 #include "game/ui/views/CustomDotButton.h"
 #include "game/ui/views/UIMgr.h"
 #include "game/ui/views/UiSound.h"
@@ -297,6 +298,11 @@ void RoomController::Start() {
 }
 
 void RoomController::OnEnable() {
+    engine::Handle<RoomController> self(this);
+    BackButton::AddHandler(*this, [self] {
+        RoomController* room = self.Get();
+        return room != nullptr && room->OnBackKey();
+    });
     GameMgr* mgr = GameMgr::existingInstance();
     if (mgr == nullptr) {
         return;
@@ -312,6 +318,7 @@ void RoomController::OnEnable() {
 }
 
 void RoomController::OnDisable() {
+    BackButton::RemoveHandler(*this);
     if (!subscribed_) {
         return;
     }
@@ -627,6 +634,21 @@ void RoomController::Update() {
         nextTime = now + kHoldTickSeconds;
         On();
     }
+}
+
+bool RoomController::OnBackKey() {
+    if (shown_ == 0) {
+        return false;
+    }
+    // The same path as a tap on the room's back control, with the rules that may refuse it
+    // (the first room cannot be left while its tap step is on); refused or not, the press
+    // stays with the room.
+    if (backBtn) {
+        backBtn->onClick.Invoke();
+    } else {
+        Returned();
+    }
+    return true;
 }
 
 void RoomController::Returned() {

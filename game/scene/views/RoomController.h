@@ -96,6 +96,9 @@ public:
     void LongPress();
     void SwitchStopPlay();
     void Returned();
+    // The phone's back button while the town is on top: inside a room it leaves the room as
+    // the room's back control does and answers true; in the town it answers false.
+    bool OnBackKey();
     void SwitchUnlock(int32_t Id);
     void Floor(int32_t isItem, int32_t Ids);
 

@@ -1,14 +1,18 @@
 // The room view in the real town window: the fog and music restart of slow and rapid taps by
 // their spacing, the house icons after a purchase, the house reactions of a town tap, and the
-// held press that stops ticking when the finger leaves the room and resumes when it returns.
+// held press that stops ticking when the finger leaves the room and resumes when it returns, and
+// the phone's back button, which leaves a room before it asks whether to quit.
 #include "engine/base/Time.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "game/core/GuideConfig.h"
 #include "game/core/ItemVo.h"
 #include "game/scene/views/RoomController.h"
 #include "game/ui/views/CustomDotButton.h"
+#include "game/ui/views/Dialog.h"
 #include "tests/game/scene/TownFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +43,22 @@ protected:
                     .GetChild(0)
                     .gameObject()
                     .GetComponent<engine::RawImage>();
+    }
+    // Enters the first house through its town icon and lets the room zoom in.
+    void EnterFirstRoom() {
+        Tap("SpawnPanel/Rooms/Icons/House1001");
+        Wait(0.3f);
+        ASSERT_EQ(rooms->shownRoom(), 1001);
+        ASSERT_TRUE(rooms->FirstFloor->activeSelf());
+    }
+    void ExpectTown() {
+        EXPECT_EQ(rooms->shownRoom(), 0);
+        EXPECT_FALSE(rooms->FirstFloor->activeSelf());
+        EXPECT_EQ(rooms->FirstFloor->transform().localScale().x, 2.0f) << "left zoomed in";
+        EXPECT_FALSE(rooms->switchEntrance->activeSelf());
+        EXPECT_FALSE(rooms->SmogImage->activeSelf());
+        EXPECT_TRUE(rooms->special->activeSelf()) << "the town's icons are back";
+        EXPECT_EQ(TopName(), "SpawnPanel") << "no quit question";
     }
     // Seconds of game clock, in frames.
     void Wait(float seconds) { Seconds(seconds); }
@@ -147,6 +167,79 @@ TEST_F(RoomTest, AHeldPressTicksOnlyWhileTheFingerIsOnTheRoom) {
     EXPECT_EQ(player().clickHouseCount, offAt);
     Up(off);
     EXPECT_FALSE(rooms->isLongTap);
+}
+
+TEST_F(RoomTest, TheBackButtonLeavesARoomAsTheRoomsBackControlDoesAndOnlyTheTownAsksToQuit) {
+    int quits = 0;
+    ExitGameDialog::quitGame = [&] { ++quits; };
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the room's back control", [&] { Tap("SpawnPanel/Rooms/SwitchEntrance/BackBtn"); }},
+        {"the phone's back button", [&] { Back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        EnterFirstRoom();
+        c.leave();
+        ExpectTown();
+        Wait(0.5f);
+    }
+    // In the town the back button asks, as over any panel.
+    Back();
+    EXPECT_EQ(TopName(), "ExitGameDialog");
+    Tap("ExitGameDialog/Panel/StayBtn");
+    EXPECT_EQ(TopName(), "SpawnPanel");
+    EXPECT_EQ(quits, 0);
+    ExitGameDialog::quitGame = nullptr;
+}
+
+TEST_F(RoomTest, ADialogOverARoomClosesFirstThenTheRoomIsLeftThenTheGameAsks) {
+    EnterFirstRoom();
+    UIMgr::instance().OpenWindows(WindowsType::SetDialog);
+    ASSERT_EQ(TopName(), "SetDialog");
+    Back();
+    EXPECT_EQ(TopName(), "SpawnPanel") << "the dialog closes first";
+    EXPECT_EQ(rooms->shownRoom(), 1001) << "the room stays";
+    Back();
+    ExpectTown();
+    Back();
+    EXPECT_EQ(TopName(), "ExitGameDialog");
+}
+
+TEST_F(RoomTest, TheFirstRoomsTapStepKeepsThePlayerInTheRoomWhicheverBackIsUsed) {
+    EnterFirstRoom();
+    GuideConfig tapStep;
+    tapStep.guideId = 1005;
+    GuideManager& guide = GuideManager::instance();
+    guide.currentGuideId = 1;
+    guide.guideConfig = &tapStep;
+    struct Case {
+        const char* what;
+        bool showing;
+        bool byKey;
+    };
+    for (const Case c : {Case{"the step shows: the back button is held", true, true},
+                         Case{"the step waits: the back button is refused", false, true},
+                         Case{"the step waits: the back control is refused", false, false}}) {
+        SCOPED_TRACE(c.what);
+        guide.isGuiding = c.showing;
+        if (c.byKey) {
+            Back();
+        } else {
+            Tap("SpawnPanel/Rooms/SwitchEntrance/BackBtn");
+        }
+        EXPECT_EQ(rooms->shownRoom(), 1001);
+        EXPECT_TRUE(rooms->FirstFloor->activeSelf());
+        EXPECT_EQ(TopName(), "SpawnPanel") << "no quit question from inside the room";
+    }
+    guide.isGuiding = false;
+    guide.currentGuideId = 0;
+    guide.guideConfig = nullptr;
+    Back();
+    ExpectTown();
 }
 
 } // namespace

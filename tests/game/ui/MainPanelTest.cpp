@@ -1,6 +1,7 @@
 // The main panel from its real template: counters in the game's number forms, the rank line,
 // tabs tapped with pointer events, coin flights, the boss alert and kill report, the exit-battle
-// hold, and the back button over panels and dialogs.
+// hold, and the back button over panels and dialogs, with views of the top window that take it
+// first.
 #include "game/ui/views/MainPanel.h"
 
 #include "UiGameFixture.h"
@@ -239,6 +240,84 @@ TEST_F(MainPanelTest, BackClosesTheTopDialogAndAsksBeforeQuittingOverAPanel) {
     Tap("ExitGameDialog/Panel/LeaveBtn");
     EXPECT_EQ(quits, 1);
     ExitGameDialog::quitGame = nullptr;
+}
+
+// A view that may take the back button before its window does.
+class BackTaker : public engine::Component {
+public:
+    int asked = 0;
+    bool takes = true;
+};
+
+TEST_F(MainPanelTest, AViewOfTheTopWindowTakesTheBackButtonFirstOnlyWhileItIsShownThere) {
+    engine::GameObject::Create("GameSystems").AddComponent<BackButton>();
+    Open();
+    engine::GameObject& holder = engine::GameObject::Create("Taker");
+    holder.transform().SetParent(&At("SpawnPanel").transform(), false);
+    BackTaker& view = holder.AddComponent<BackTaker>();
+    BackButton::AddHandler(view, [&view] {
+        ++view.asked;
+        return view.takes;
+    });
+    struct Case {
+        const char* what;
+        bool takes;
+        bool shown;
+        int asked;
+        const char* top;
+    };
+    for (const Case c : {Case{"it takes the press", true, true, 1, "SpawnPanel"},
+                         Case{"it lets the press go on", false, true, 1, "ExitGameDialog"},
+                         Case{"hidden, it is not asked", true, false, 0, "ExitGameDialog"}}) {
+        SCOPED_TRACE(c.what);
+        view.asked = 0;
+        view.takes = c.takes;
+        holder.SetActive(c.shown);
+        Back();
+        EXPECT_EQ(view.asked, c.asked);
+        EXPECT_EQ(TopName(), c.top);
+        if (TopName() == "ExitGameDialog") {
+            Tap("ExitGameDialog/Panel/StayBtn");
+        }
+        ASSERT_EQ(TopName(), "SpawnPanel");
+    }
+    holder.SetActive(true);
+    view.asked = 0;
+    view.takes = true;
+    // A dialog over its window gets the press: the view is not on top.
+    Tap("MainPanel/TopBar/SetBtn");
+    ASSERT_NE(TopName(), "SpawnPanel");
+    Back();
+    EXPECT_EQ(view.asked, 0);
+    EXPECT_EQ(TopName(), "SpawnPanel") << "back closes the dialog";
+    // A view added again has one handler (the first one, which takes the press, is gone); a
+    // removed one has none.
+    BackButton::AddHandler(view, [&view] {
+        ++view.asked;
+        return false;
+    });
+    Back();
+    EXPECT_EQ(view.asked, 1);
+    EXPECT_EQ(TopName(), "ExitGameDialog");
+    Tap("ExitGameDialog/Panel/StayBtn");
+    BackButton::RemoveHandler(view);
+    Back();
+    EXPECT_EQ(view.asked, 1);
+    EXPECT_EQ(TopName(), "ExitGameDialog");
+    Tap("ExitGameDialog/Panel/StayBtn");
+    // A destroyed view's handler goes with it.
+    engine::GameObject& other = engine::GameObject::Create("Gone");
+    other.transform().SetParent(&At("SpawnPanel").transform(), false);
+    int goneAsked = 0;
+    BackButton::AddHandler(other.AddComponent<BackTaker>(), [&goneAsked] {
+        ++goneAsked;
+        return true;
+    });
+    engine::Destroy(other);
+    Frame();
+    Back();
+    EXPECT_EQ(goneAsked, 0);
+    EXPECT_EQ(TopName(), "ExitGameDialog");
 }
 
 } // namespace
