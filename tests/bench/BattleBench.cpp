@@ -30,6 +30,7 @@
 #include "game/core/PlayerVo.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/bench/ProgramBenchSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -74,25 +75,16 @@ void WriteArchive(const fs::path& dir) {
 class Program {
 public:
     Program() {
-        dataDir_ = fs::temp_directory_path() / "bench-battle";
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
+        dataDir_ = bench::FreshDataDir("bench-battle");
         engine::Log::SetEnabled(false);
         WriteArchive(dataDir_);
-        ProgramOptions options;
-        options.app.headless = true;
-        options.app.dataDir = dataDir_;
-        options.app.seed = 7;
-        options.app.fixedDt = 1.0f / 60.0f;
-        options.app.frames = -1;
-        options.language = "English";
+        const ProgramOptions options = bench::HeadlessProgramOptions(dataDir_, 1.0f / 60.0f);
         app_ = std::make_unique<engine::Application>(options.app);
         ok_ = app_->Init() && StartProgram(options);
         text_ = std::make_unique<TextLibraryScope>();
         for (int i = 0; i < 3000 && ok_; ++i) {
             app_->Frame();
-            BaseWindows* top = UIMgr::instance().Top();
-            if (top != nullptr && std::string(top->ClassName()) == "SpawnPanel") {
+            if (bench::MainPanelOnTop()) {
                 break;
             }
         }
@@ -105,14 +97,7 @@ public:
             Step(true);
         }
     }
-    ~Program() {
-        engine::SceneManager::NotifyQuit();
-        engine::SceneManager::Shutdown();
-        StopProgram();
-        text_.reset();
-        app_.reset();
-        fs::remove_all(dataDir_);
-    }
+    ~Program() { bench::StopBenchProgram(text_, app_, dataDir_); }
     bool ok() const { return ok_; }
     engine::Application& app() { return *app_; }
     BattlePanel& panel() { return *panel_; }

@@ -28,6 +28,7 @@
 #include "game/roles/views/RoleFigure.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/bench/ProgramBenchSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
@@ -49,24 +50,15 @@ constexpr float kScrollSpeed = 1500.0f;
 class Program {
 public:
     Program() {
-        dataDir_ = fs::temp_directory_path() / "bench-figure-panel";
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        ProgramOptions options;
-        options.app.headless = true;
-        options.app.dataDir = dataDir_;
-        options.app.seed = 7;
-        options.app.fixedDt = kDt;
-        options.app.frames = -1;
-        options.language = "English";
+        dataDir_ = bench::FreshDataDir("bench-figure-panel");
+        const ProgramOptions options = bench::HeadlessProgramOptions(dataDir_, kDt);
         engine::Log::SetEnabled(false);
         app_ = std::make_unique<engine::Application>(options.app);
         ok_ = app_->Init() && StartProgram(options);
         text_ = std::make_unique<TextLibraryScope>();
         for (int i = 0; i < 3000 && ok_; ++i) {
             app_->Frame();
-            BaseWindows* top = UIMgr::instance().Top();
-            if (top != nullptr && std::string(top->ClassName()) == "SpawnPanel") {
+            if (bench::MainPanelOnTop()) {
                 break;
             }
         }
@@ -107,14 +99,7 @@ public:
         toTarget_ =
             app_->renderer().CanvasToOutput() * engine::Canvas::UiCamera().WorldToTargetMatrix();
     }
-    ~Program() {
-        engine::SceneManager::NotifyQuit();
-        engine::SceneManager::Shutdown();
-        StopProgram();
-        text_.reset();
-        app_.reset();
-        fs::remove_all(dataDir_);
-    }
+    ~Program() { bench::StopBenchProgram(text_, app_, dataDir_); }
     bool ok() const { return ok_ && UIMgr::instance().Top() == panel_; }
     engine::Application& app() { return *app_; }
     FigurePanel& panel() { return *panel_; }

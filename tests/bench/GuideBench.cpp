@@ -31,6 +31,7 @@
 #include "game/scene/views/RoomController.h"
 #include "game/shop/ShopListener.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/bench/BenchSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -38,40 +39,16 @@
 
 namespace {
 
-constexpr const char* kCamera = R"({"name": "Main Camera", "position": [0, 0, -10],
-    "components": [{"type": "Camera", "orthographicSize": 1.9625,
-                    "cullingMask": ["Default", "Map", "Son", "Boss"], "depth": -1},
-                   {"type": "GameCamera", "worldWidth": 6}]})";
-
-void Frame() {
-    engine::Time::BeginFrame(0);
-    engine::MainThreadQueue::Drain();
-    engine::SceneManager::Update();
-    engine::SceneManager::LateUpdate();
-    engine::SceneManager::EndFrame();
-    engine::Input::BeginFrame();
-}
+using bench::Frame;
 
 void BM_GuideStepOverTheRoom(benchmark::State& state) {
-    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
-    auto renderer = engine::Renderer::CreateHeadless();
-    RegisterGameScenes();
-    engine::Time::Reset();
-    engine::Time::SetFixedStep(1.0f / 60.0f);
-    engine::Random::InitState(3);
-    LoadGameTerms();
-    engine::Localization::SetCurrentLanguage("English");
-    if (!GameConfig::LoadConfig()) {
-        state.SkipWithError("no configuration");
+    bench::StartedGame game;
+    if (!bench::StartGame(state, game)) {
         return;
     }
-    auto data = std::make_unique<GameData>();
-    GameMgr& mgr = GameMgr::instance();
-    mgr.SetMigrationConfig({GameConfig::globalConfig.initSonCount, nullptr});
-    mgr.SetGameData(*data);
 
     engine::GameObject::Create("Canvas").AddComponent<engine::Canvas>();
-    engine::Template::Parse(kCamera, "bench camera")->Instantiate();
+    engine::Template::Parse(bench::kGameCamera, "bench camera")->Instantiate();
     engine::GameObject& systems = engine::GameObject::Create("GameSystems");
     auto& clock = systems.AddComponent<GameController>();
     clock.clock.saveGame = [] {};
@@ -116,13 +93,7 @@ void BM_GuideStepOverTheRoom(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["step"] = static_cast<double>(g.guideConfig ? g.guideConfig->guideId : 0);
 
-    engine::SceneManager::Shutdown();
-    engine::Tweens::KillAll();
-    UIMgr::ResetForTests();
-    shop.reset();
-    achievements.reset();
-    GameMgr::ResetForTests();
-    GuideManager::ResetForTests();
+    bench::StopGame(achievements, shop);
 }
 // 3000 frames: 50 seconds of the step showing.
 BENCHMARK(BM_GuideStepOverTheRoom)->Unit(benchmark::kMicrosecond)->Iterations(3000);

@@ -15,6 +15,7 @@
 #include "game/ui/views/Privacylog.h"
 #include "game/ui/views/UIMgr.h"
 #include "tests/bench/BareReplay.h"
+#include "tests/bench/ProgramBenchSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -30,16 +31,8 @@ namespace fs = std::filesystem;
 class Program {
 public:
     Program() {
-        dataDir_ = fs::temp_directory_path() / "bench-main-panel";
-        fs::remove_all(dataDir_);
-        fs::create_directories(dataDir_);
-        ProgramOptions options;
-        options.app.headless = true;
-        options.app.dataDir = dataDir_;
-        options.app.seed = 7;
-        options.app.fixedDt = 1.0f / 60.0f;
-        options.app.frames = -1;
-        options.language = "English";
+        dataDir_ = bench::FreshDataDir("bench-main-panel");
+        const ProgramOptions options = bench::HeadlessProgramOptions(dataDir_, 1.0f / 60.0f);
         engine::Log::SetEnabled(false);
         engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
         app_ = std::make_unique<engine::Application>(options.app);
@@ -54,8 +47,7 @@ public:
                     consent->Consent();
                 }
             }
-            BaseWindows* top = UIMgr::instance().Top();
-            if (top != nullptr && std::string(top->ClassName()) == "SpawnPanel") {
+            if (bench::MainPanelOnTop()) {
                 break;
             }
         }
@@ -63,14 +55,7 @@ public:
             app_->Frame();
         }
     }
-    ~Program() {
-        engine::SceneManager::NotifyQuit();
-        engine::SceneManager::Shutdown();
-        StopProgram();
-        text_.reset();
-        app_.reset();
-        fs::remove_all(dataDir_);
-    }
+    ~Program() { bench::StopBenchProgram(text_, app_, dataDir_); }
     bool ok() const { return ok_ && UIMgr::instance().Top() != nullptr; }
     engine::Application& app() { return *app_; }
 

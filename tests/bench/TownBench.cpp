@@ -31,6 +31,7 @@
 #include "game/scene/views/SpawnPanel.h"
 #include "game/shop/ShopListener.h"
 #include "game/ui/views/UIMgr.h"
+#include "tests/bench/BenchSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
@@ -40,38 +41,15 @@
 
 namespace {
 
-constexpr const char* kCamera = R"({"name": "Main Camera", "position": [0, 0, -10],
-    "components": [{"type": "Camera", "orthographicSize": 1.9625,
-                    "cullingMask": ["Default", "Map", "Son", "Boss"], "depth": -1},
-                   {"type": "GameCamera", "worldWidth": 6}]})";
-
-void Frame() {
-    engine::Time::BeginFrame(0);
-    engine::MainThreadQueue::Drain();
-    engine::SceneManager::Update();
-    engine::SceneManager::LateUpdate();
-    engine::SceneManager::EndFrame();
-    engine::Input::BeginFrame();
-}
+using bench::Frame;
 
 void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
     const int64_t setupStart = bench::AllocationCount();
-    engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
-    auto renderer = engine::Renderer::CreateHeadless();
-    RegisterGameScenes();
-    engine::Time::Reset();
-    engine::Time::SetFixedStep(1.0f / 60.0f);
-    engine::Random::InitState(3);
-    LoadGameTerms();
-    engine::Localization::SetCurrentLanguage("English");
-    if (!GameConfig::LoadConfig()) {
-        state.SkipWithError("no configuration");
+    bench::StartedGame game;
+    if (!bench::StartGame(state, game)) {
         return;
     }
-    auto data = std::make_unique<GameData>();
     GameMgr& mgr = GameMgr::instance();
-    mgr.SetMigrationConfig({GameConfig::globalConfig.initSonCount, nullptr});
-    mgr.SetGameData(*data);
     // Bosses that live through the run and a population that outlasts their strikes (each
     // strike still kills a number of sons that changes from strike to strike).
     mgr.playerVo()->sonsCount = 1'000'000'000;
@@ -80,7 +58,7 @@ void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
     GameConfig::bossConfig.bossAttFactor = 0.0001f;
 
     engine::GameObject::Create("Canvas").AddComponent<engine::Canvas>();
-    engine::Template::Parse(kCamera, "bench camera")->Instantiate();
+    engine::Template::Parse(bench::kGameCamera, "bench camera")->Instantiate();
     auto& clock = engine::GameObject::Create("GameSystems").AddComponent<GameController>();
     clock.clock.saveGame = [] {};
     auto achievements = std::make_unique<AchievementSystem>();
@@ -136,13 +114,7 @@ void BM_TownFrame30Followers3Bosses(benchmark::State& state) {
     state.counters["followers"] = static_cast<double>(panel->spawnController->sceneSonList.size());
     state.counters["bosses"] = static_cast<double>(panel->spawnController->bossActorCount());
 
-    engine::SceneManager::Shutdown();
-    engine::Tweens::KillAll();
-    UIMgr::ResetForTests();
-    shop.reset();
-    achievements.reset();
-    GameMgr::ResetForTests();
-    GuideManager::ResetForTests();
+    bench::StopGame(achievements, shop);
 }
 // 6000 frames: 100 seconds of play, 50 strikes of each boss, followers dying and coming back.
 BENCHMARK(BM_TownFrame30Followers3Bosses)->Unit(benchmark::kMicrosecond)->Iterations(6000);

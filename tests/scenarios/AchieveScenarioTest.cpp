@@ -6,6 +6,7 @@
 // opens and back closes it; the settings step the language through all six and back, the music
 // goes to zero, the gender is chosen. A restart finds the music still off. The archive and the
 // analytics lines are checked after the runs and every screen is kept as a screenshot.
+#include "ScenarioSupport.h"
 #include "engine/base/Paths.h"
 #include "game/core/ArchiveMgr.h"
 #include "game/core/AudioData.h"
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -27,31 +27,11 @@ namespace {
 
 int RunProgram(const fs::path& data, const std::string& script, const std::string& log,
                const std::string& language = "English") {
-    const std::string command = "timeout 240 \"" + std::string(GAME_PROGRAM) +
-                                "\" --headless --fixed-dt 0.0333333 --seed 5 --lang " + language +
-                                " --data-dir \"" + data.string() + "\" --script \"" +
-                                SCENARIO_SCRIPTS_DIR + "/" + script + "\" > \"" +
-                                (data / log).string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return scenario::RunProgram(data, script, log, {.language = language, .seed = 5});
 }
 
-std::unique_ptr<GameData> Read(const fs::path& data) {
-    engine::Paths::SetDataDir(data);
-    ArchiveMgr::ResetForTests();
-    std::unique_ptr<GameData> read;
-    ArchiveMgr::instance().LoadGame([&read](GameData& d) { read = d.Clone(); });
-    ArchiveMgr::ResetForTests();
-    return read;
-}
-
-void Write(const fs::path& data, std::unique_ptr<GameData> d) {
-    engine::Paths::SetDataDir(data);
-    ArchiveMgr::ResetForTests();
-    ArchiveMgr::instance().SetGameData(std::move(d));
-    ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
-    ArchiveMgr::ResetForTests();
-}
+using scenario::Read;
+using scenario::Write;
 
 int32_t Stage(const GameData& d, int achieveId, size_t index) {
     const auto& list = (*d.playerVo->achieveStates)[static_cast<size_t>(achieveId - 1)];
@@ -66,10 +46,7 @@ std::unique_ptr<Boss> DeadBoss(int32_t id, int64_t count, int64_t time) {
     return b;
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using scenario::ReadText;
 
 TEST(AchieveScenario, ConsentThenReceiveThreeAchievementsAndChangeTheSettings) {
     const fs::path data = fs::path(SCENARIO_OUT_DIR) / "achieve";

@@ -4,6 +4,7 @@
 // confirm button. The taps go through the input module as a finger's would, the overlay takes
 // them before the interface does, and the analytics file records what happened. The overlay's
 // screenshots are kept under the build tree.
+#include "ScenarioSupport.h"
 #include "app/Boot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
@@ -51,10 +52,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 30.0f;
 
-std::string TopName() {
-    BaseWindows* top = UIMgr::instance().Top();
-    return top ? std::string(top->ClassName()) : std::string();
-}
+using scenario::TopName;
 
 engine::Vec2 Centre(engine::Rect r) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};

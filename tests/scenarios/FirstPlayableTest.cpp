@@ -3,6 +3,7 @@
 // dialog, Escape leaving the room the tutorial opened, the quit question, and a second start that
 // shows the same counts. A broken configuration document stops on the loading screen with a
 // message. Every step's screenshot is kept under the build tree.
+#include "ScenarioSupport.h"
 #include "app/Boot.h"
 #include "engine/base/Log.h"
 #include "engine/base/Paths.h"
@@ -122,20 +123,9 @@ private:
     std::string current_;
 };
 
-engine::GameObject* Find(const std::string& path) {
-    return engine::SceneManager::Find("Canvas/" + path);
-}
-
-engine::Vec2 ScreenOf(engine::GameObject& o) {
-    const engine::Rect r = o.GetComponent<engine::RectTransform>()->WorldRect();
-    return engine::RectTransformUtility::WorldToScreenPoint(
-        &engine::Canvas::UiCamera(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-}
-
-std::string TopName() {
-    BaseWindows* top = UIMgr::instance().Top();
-    return top ? std::string(top->ClassName()) : std::string();
-}
+using scenario::Find;
+using scenario::ScreenOf;
+using scenario::TopName;
 
 std::string TextAt(const std::string& path) {
     engine::GameObject* o = Find(path);

@@ -6,6 +6,7 @@
 // guide resumes at the step its resume rules name. Then the house taps of a player past the
 // tutorial: a room's taps, rapid taps and a held press make sons, float their number, and count
 // toward the ten-second record and the tap achievements. Screenshots of every step are kept.
+#include "ScenarioSupport.h"
 #include "app/Boot.h"
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
@@ -119,20 +120,9 @@ private:
     std::string current_;
 };
 
-engine::GameObject* Find(const std::string& path) {
-    return engine::SceneManager::Find("Canvas/" + path);
-}
-
-engine::Vec2 ScreenOf(engine::GameObject& o) {
-    const engine::Rect r = o.GetComponent<engine::RectTransform>()->WorldRect();
-    return engine::RectTransformUtility::WorldToScreenPoint(
-        &engine::Canvas::UiCamera(), {r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-}
-
-std::string TopName() {
-    BaseWindows* top = UIMgr::instance().Top();
-    return top ? std::string(top->ClassName()) : std::string();
-}
+using scenario::Find;
+using scenario::ScreenOf;
+using scenario::TopName;
 
 GuidePanel* Panel() {
     engine::GameObject* o = Find("GuidePanel");
@@ -198,14 +188,7 @@ struct EnterLog {
     }
 };
 
-std::unique_ptr<GameData> Read(const fs::path& data) {
-    engine::Paths::SetDataDir(data);
-    ArchiveMgr::ResetForTests();
-    std::unique_ptr<GameData> read;
-    ArchiveMgr::instance().LoadGame([&read](GameData& d) { read = d.Clone(); });
-    ArchiveMgr::ResetForTests();
-    return read;
-}
+using scenario::Read;
 
 bool Finished(const PlayerVo& p, int32_t guide) {
     return p.finishGuideIds && std::find(p.finishGuideIds->begin(), p.finishGuideIds->end(),
@@ -693,12 +676,7 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
     EXPECT_GE(after->playerVo->TenTapMaxTimes, 20);
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using scenario::ReadText;
 
 // Restricted mode (this version listed in the shield versions): the second story page goes on
 // to the town's tap step, whose fifteen taps lead to the step that jumps on to the battle tab;

@@ -3,6 +3,7 @@
 // coin and speed counters fit their boxes (the coins stay clear of their plus button), in four
 // languages; production runs into the largest son count and stops there, and the archive read back
 // holds it.
+#include "ScenarioSupport.h"
 #include "engine/base/Paths.h"
 #include "game/core/ArchiveMgr.h"
 #include "game/core/GameData.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -23,23 +23,11 @@ namespace {
 
 int RunProgram(const fs::path& data, const char* lang, const std::string& script,
                const std::string& log) {
-    const std::string command = "timeout 180 \"" + std::string(GAME_PROGRAM) +
-                                "\" --headless --fixed-dt 0.0333333 --seed 3 --lang " + lang +
-                                " --data-dir \"" + data.string() + "\" --script \"" +
-                                SCENARIO_SCRIPTS_DIR + "/" + script + "\" > \"" +
-                                (data / log).string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return scenario::RunProgram(data, script, log,
+                                {.language = lang, .seed = 3, .timeoutSeconds = 180});
 }
 
-std::unique_ptr<GameData> Read(const fs::path& data) {
-    engine::Paths::SetDataDir(data);
-    ArchiveMgr::ResetForTests();
-    std::unique_ptr<GameData> read;
-    ArchiveMgr::instance().LoadGame([&read](GameData& d) { read = d.Clone(); });
-    ArchiveMgr::ResetForTests();
-    return read;
-}
+using scenario::Read;
 
 class LateGame : public ::testing::TestWithParam<const char*> {};
 

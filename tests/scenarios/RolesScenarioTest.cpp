@@ -7,6 +7,7 @@
 // the maker would) keeps every friend in her first outfit with no outfit offer. Two more runs
 // scroll through every card with first outfits, then with second outfits and friends. Every
 // screen is kept as a screenshot.
+#include "ScenarioSupport.h"
 #include "engine/assets/Sha256.h"
 #include "engine/base/Paths.h"
 #include "game/core/ArchiveMgr.h"
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -34,32 +34,11 @@ namespace {
 
 int RunProgram(const fs::path& data, const std::string& script, const std::string& language) {
     const std::string log = script.substr(0, script.find('.')) + "_log.txt";
-    const std::string command = "timeout 240 \"" + std::string(GAME_PROGRAM) +
-                                "\" --headless --fixed-dt 0.0333333 --seed 3 --lang " + language +
-                                " --data-dir \"" + data.string() + "\" --script \"" +
-                                SCENARIO_SCRIPTS_DIR + "/" + script + "\" > \"" +
-                                (data / log).string() + "\" 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return scenario::RunProgram(data, script, log, {.language = language, .seed = 3});
 }
 
-// The archive in `data`, read by the game's reader.
-std::unique_ptr<GameData> Read(const fs::path& data) {
-    engine::Paths::SetDataDir(data);
-    ArchiveMgr::ResetForTests();
-    std::unique_ptr<GameData> read;
-    ArchiveMgr::instance().LoadGame([&read](GameData& d) { read = d.Clone(); });
-    ArchiveMgr::ResetForTests();
-    return read;
-}
-
-void Write(const fs::path& data, std::unique_ptr<GameData> d) {
-    engine::Paths::SetDataDir(data);
-    ArchiveMgr::ResetForTests();
-    ArchiveMgr::instance().SetGameData(std::move(d));
-    ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
-    ArchiveMgr::ResetForTests();
-}
+using scenario::Read;
+using scenario::Write;
 
 girl& Girl(GameData& d, int roleId) {
     return *(*d.playerVo->girls)[static_cast<size_t>(roleId % 100 - 1)];
@@ -110,12 +89,7 @@ void ExpectScreenshots(const fs::path& data, const std::vector<std::string>& sho
     }
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using scenario::ReadText;
 
 // Installs, as downloaded content, an SDK configuration that lists this version of the game
 // among the restricted ones.

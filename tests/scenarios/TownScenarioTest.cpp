@@ -6,6 +6,7 @@
 // kept under the build tree. The runs whose checks count strikes against the clock step in frames,
 // not waits: a wait also lets the platform stand-ins' wall-clock answers land, which adds frames
 // of game time the strike counts would see.
+#include "ScenarioSupport.h"
 #include "game/core/ArchiveCodec.h"
 #include "game/core/Boss.h"
 #include "game/core/GameData.h"
@@ -19,7 +20,6 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,13 +38,9 @@ protected:
 
     // Runs the program with a script; false when it did not end by itself with success.
     bool Run(const std::string& script, const std::string& lang, const char* dt = "0.0333333") {
-        const std::string log = (data_ / (script + "." + lang + ".log")).string();
-        const std::string command =
-            "timeout 300 \"" + std::string(GAME_PROGRAM) + "\" --headless --fixed-dt " + dt +
-            " --seed 3 --lang " + lang + " --data-dir \"" + data_.string() + "\" --script \"" +
-            SCENARIO_SCRIPTS_DIR + "/" + script + "\" > \"" + log + "\" 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return scenario::RunProgram(
+                   data_, script, script + "." + lang + ".log",
+                   {.language = lang, .seed = 3, .timeoutSeconds = 300, .fixedDt = dt}) == 0;
     }
 
     std::unique_ptr<GameData> Load() {

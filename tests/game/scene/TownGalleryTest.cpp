@@ -7,6 +7,7 @@
 #include "game/core/GameConfig.h"
 #include "game/core/GiftConfig.h"
 #include "game/platform/views/GameScenes.h"
+#include "tests/support/GalleryCheck.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -29,13 +30,7 @@ TEST(TownGallery, GiftButtonsFollowerAndBossFitTheirTextsInEveryLanguage) {
     options.templateKeys.push_back("layouts/town/Boss.json");
     options.outDir = "town_gallery";
     options.termFiles = GameTermFiles();
-    const engine::GalleryResult r = engine::RenderGallery(options);
-    for (const std::string& e : r.errors) {
-        ADD_FAILURE() << e;
-    }
-    for (const std::string& o : r.overflows) {
-        ADD_FAILURE() << "overflows: " << o;
-    }
+    const engine::GalleryResult r = testsupport::RenderGalleryChecked(options);
     EXPECT_EQ(r.images.size(), options.templateKeys.size() * 6);
     engine::SceneManager::Shutdown();
 }

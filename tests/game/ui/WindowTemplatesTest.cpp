@@ -7,6 +7,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "game/platform/views/GameScenes.h"
 #include "game/ui/WindowsType.h"
+#include "tests/support/GalleryCheck.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -51,13 +52,7 @@ TEST(WindowTemplates, EveryWindowFitsItsTextsInEveryLanguage) {
     // Relative: under the test's working folder in the build tree, kept for looking at.
     options.outDir = "window_gallery";
     options.termFiles = GameTermFiles();
-    const engine::GalleryResult r = engine::RenderGallery(options);
-    for (const std::string& e : r.errors) {
-        ADD_FAILURE() << e;
-    }
-    for (const std::string& o : r.overflows) {
-        ADD_FAILURE() << "overflows: " << o;
-    }
+    const engine::GalleryResult r = testsupport::RenderGalleryChecked(options);
     EXPECT_EQ(r.images.size(), options.templateKeys.size() * 6);
     engine::SceneManager::Shutdown();
 }
