@@ -35,6 +35,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/UiTemplates.h"
+#include "tests/bench/EngineBenchScenes.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -42,6 +43,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -103,22 +105,9 @@ struct Frame {
     }
 
     void BuildTown() {
-        auto town = Template::Parse(kTown, "town.json");
-        auto son = Template::Parse(kSon, "son.json");
-        const Template::Result built = town->Instantiate();
-        if (!built.errors.empty()) {
-            std::abort();
-        }
-        effect = built.root->GetComponentInChildren<ParticleSystem>();
-        for (int i = 0; i < 30; ++i) {
-            const Template::Result s = son->Instantiate(built.root);
-            if (!s.errors.empty()) {
-                std::abort();
-            }
-            s.root->transform().SetLocalPosition({-2.8f + 0.19f * static_cast<float>(i),
-                                                  -1.0f + 0.05f * static_cast<float>(i % 7), 10});
-            followers.push_back(s.root->GetComponent<Animator>());
-        }
+        bench::Crowd crowd = bench::BuildCrowd(kTown, kSon);
+        effect = crowd.effect;
+        followers = std::move(crowd.followers);
     }
 
     // The role list: a vertical scroll view whose viewport clips the cards, scrolled so that
@@ -126,31 +115,8 @@ struct Frame {
     void BuildFigureList() {
         canvas = &GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
-        GameObject& view = GameObject::Create("Roles", canvas);
-        auto& vrt = view.AddComponent<RectTransform>();
-        vrt.sizeDelta = {600, 760};
-        vrt.SetAnchoredPosition({0, -220});
-        GameObject& viewport = GameObject::Create("Viewport", &view);
-        viewport.AddComponent<RectTransform>().Stretch();
-        viewport.AddComponent<Image>().color = Color::Hex(0xFFFFFF55);
-        viewport.AddComponent<RectMask2D>();
-        GameObject& content = GameObject::Create("Content", &viewport);
-        auto& crt = content.AddComponent<RectTransform>();
-        crt.anchorMin = {0, 1};
-        crt.anchorMax = {1, 1};
-        crt.pivot = {0.5f, 1};
-        crt.SetAnchoredPosition({0, 170});
-        auto& g = content.AddComponent<VerticalLayoutGroup>();
-        g.padding = {12, 12, 12, 12};
-        g.spacing = 10;
-        g.childControlWidth = true;
-        g.childForceExpandHeight = false;
-        content.AddComponent<ContentSizeFitter>().verticalFit =
-            ContentSizeFitter::FitMode::PreferredSize;
-        auto& scroll = view.AddComponent<ScrollRect>();
-        scroll.content = Handle<RectTransform>(&crt);
-        scroll.viewport = Handle<RectTransform>(viewport.GetComponent<RectTransform>());
-        scroll.horizontal = false;
+        GameObject& content = bench::ScrollList(*canvas, "Roles", {0, -220}, {600, 760});
+        content.GetComponent<RectTransform>()->SetAnchoredPosition({0, 170});
         const auto data = SkeletonDataCache::Get("anim/role/demo_role.json").data;
         for (int i = 0; i < 10; ++i) {
             GameObject& card = GameObject::Create("Card" + std::to_string(i), &content);

@@ -25,6 +25,7 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/UiTemplates.h"
 #include "engine/ui/UiTweens.h"
+#include "tests/bench/EngineBenchScenes.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -76,36 +77,7 @@ struct Screen {
     }
 };
 
-// A vertical scroll list at `center`: viewport mask, content laid out and fitted.
-GameObject& ScrollList(GameObject& parent, const std::string& name, Vec2 center, Vec2 size) {
-    GameObject& view = GameObject::Create(name, &parent);
-    auto& vrt = view.AddComponent<RectTransform>();
-    vrt.sizeDelta = size;
-    vrt.SetAnchoredPosition(center);
-    GameObject& viewport = GameObject::Create("Viewport", &view);
-    viewport.AddComponent<RectTransform>().Stretch();
-    viewport.AddComponent<Image>().color = Color::Hex(0xFFFFFF55);
-    viewport.AddComponent<RectMask2D>();
-    GameObject& content = GameObject::Create("Content", &viewport);
-    auto& crt = content.AddComponent<RectTransform>();
-    crt.anchorMin = {0, 1};
-    crt.anchorMax = {1, 1};
-    crt.pivot = {0.5f, 1};
-    crt.sizeDelta = {0, 0};
-    crt.SetAnchoredPosition({0, 0});
-    auto& g = content.AddComponent<VerticalLayoutGroup>();
-    g.padding = {12, 12, 12, 12};
-    g.spacing = 10;
-    g.childControlWidth = true;
-    g.childForceExpandHeight = false;
-    content.AddComponent<ContentSizeFitter>().verticalFit =
-        ContentSizeFitter::FitMode::PreferredSize;
-    auto& scroll = view.AddComponent<ScrollRect>();
-    scroll.content = Handle<RectTransform>(&crt);
-    scroll.viewport = Handle<RectTransform>(viewport.GetComponent<RectTransform>());
-    scroll.horizontal = false;
-    return content;
-}
+using bench::ScrollList;
 
 GameObject& Row(GameObject& content, const std::string& name, float height) {
     GameObject& row = GameObject::Create(name, &content);

@@ -19,12 +19,14 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "tests/bench/EngineBenchScenes.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -59,22 +61,9 @@ struct Town {
     int frame = 0;
 
     Town() {
-        auto town = Template::Parse(kTown, "town.json");
-        auto son = Template::Parse(kSon, "son.json");
-        const Template::Result built = town->Instantiate();
-        if (!built.errors.empty()) {
-            std::abort();
-        }
-        effect = built.root->GetComponentInChildren<ParticleSystem>();
-        for (int i = 0; i < 30; ++i) {
-            const Template::Result s = son->Instantiate(built.root);
-            if (!s.errors.empty()) {
-                std::abort();
-            }
-            s.root->transform().SetLocalPosition({-2.8f + 0.19f * static_cast<float>(i),
-                                                  -1.0f + 0.05f * static_cast<float>(i % 7), 10});
-            followers.push_back(s.root->GetComponent<Animator>());
-        }
+        bench::Crowd crowd = bench::BuildCrowd(kTown, kSon);
+        effect = crowd.effect;
+        followers = std::move(crowd.followers);
     }
 
     // One frame of game-side changes (followers start and stop, as the town's manager makes
