@@ -189,6 +189,7 @@ struct EnterLog {
 };
 
 using scenario::Read;
+using scenario::Write;
 
 bool Finished(const PlayerVo& p, int32_t guide) {
     return p.finishGuideIds && std::find(p.finishGuideIds->begin(), p.finishGuideIds->end(),
@@ -417,26 +418,32 @@ TEST_P(GuideOne, PlaysFromTheFirstStoryPageToTheEndTappingWhereTheFingerPoints) 
     }
 }
 
+// A first start in the fresh data directory `data`: the player agrees to the privacy terms and
+// the town shows. Returns the archive it wrote; null, with a test failure, when it did not start.
+std::unique_ptr<GameData> FirstStart(const fs::path& data, const fs::path& shots) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    Session boot(data, "English", shots);
+    Tapper consent;
+    boot.Add("agree to the privacy terms",
+             [&](engine::Application&) { return consent.TapObject("Privacylog/Panel/Ga1"); });
+    boot.Add("started", [&boot](engine::Application&) {
+        return TopName() == "SpawnPanel" && boot.SinceStep() > 0.5f;
+    });
+    EXPECT_TRUE(boot.Run(600)) << "the first start did not reach the town";
+    ResetGameProcess();
+    return Read(data);
+}
+
 TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) {
     engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
     ResetGameProcess();
     const fs::path data = fs::path(SCENARIO_OUT_DIR) / "house_taps";
     const fs::path shots = fs::path(SCENARIO_OUT_DIR) / "house_taps_shots";
-    fs::remove_all(data);
-    fs::create_directories(data);
     // A first start writes a fresh archive; it becomes a player past the tutorial, five taps
     // short of the first tap achievement, whose taps give three sons each.
     {
-        Session boot(data, "English", shots);
-        Tapper consent;
-        boot.Add("agree to the privacy terms",
-                 [&](engine::Application&) { return consent.TapObject("Privacylog/Panel/Ga1"); });
-        boot.Add("started", [&boot](engine::Application&) {
-            return TopName() == "SpawnPanel" && boot.SinceStep() > 0.5f;
-        });
-        ASSERT_TRUE(boot.Run(600));
-        ResetGameProcess();
-        auto d = Read(data);
+        auto d = FirstStart(data, shots);
         ASSERT_TRUE(d);
         PlayerVo& p = *d->playerVo;
         p.currentGuidId = 0;
@@ -444,11 +451,7 @@ TEST(HouseTaps, RoomTapsRapidTapsAndAHeldPressMakeSonsAndCountTowardTheRecords) 
         p.finishGuideIds = std::vector<int32_t>{1, 2, 3, 4, 5, 6};
         p.clickHouseCount = 95;
         p.clickAddCount = 3;
-        engine::Paths::SetDataDir(data);
-        ArchiveMgr::ResetForTests();
-        ArchiveMgr::instance().SetGameData(std::move(d));
-        ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
-        ArchiveMgr::ResetForTests();
+        Write(data, std::move(d));
         ResetGameProcess();
     }
     const auto before = Read(data);
@@ -772,19 +775,8 @@ TEST(GuideTwo, PointsAtTheShopTabThenTheFirstSkillAndEnds) {
     ResetGameProcess();
     const fs::path data = fs::path(SCENARIO_OUT_DIR) / "guide_two";
     const fs::path shots = fs::path(SCENARIO_OUT_DIR) / "guide_two_shots";
-    fs::remove_all(data);
-    fs::create_directories(data);
     {
-        Session boot(data, "English", shots);
-        Tapper consent;
-        boot.Add("agree to the privacy terms",
-                 [&](engine::Application&) { return consent.TapObject("Privacylog/Panel/Ga1"); });
-        boot.Add("started", [&boot](engine::Application&) {
-            return TopName() == "SpawnPanel" && boot.SinceStep() > 0.5f;
-        });
-        ASSERT_TRUE(boot.Run(600));
-        ResetGameProcess();
-        auto d = Read(data);
+        auto d = FirstStart(data, shots);
         ASSERT_TRUE(d);
         PlayerVo& p = *d->playerVo;
         p.currentGuidId = 0;
@@ -792,11 +784,7 @@ TEST(GuideTwo, PointsAtTheShopTabThenTheFirstSkillAndEnds) {
         p.finishGuideIds = std::vector<int32_t>{1};
         p.coin = 5000;
         p.sonsCount = 1'000'000;
-        engine::Paths::SetDataDir(data);
-        ArchiveMgr::ResetForTests();
-        ArchiveMgr::instance().SetGameData(std::move(d));
-        ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
-        ArchiveMgr::ResetForTests();
+        Write(data, std::move(d));
         ResetGameProcess();
     }
     EnterLog log;
