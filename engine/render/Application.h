@@ -3,7 +3,8 @@
 //   Time::BeginFrame, MainThreadQueue::Drain, input, frame hooks, pointer filters, scene
 //   Update/LateUpdate, deferred destroys (and scene loads), drawing, draw hooks, present, frame
 //   pacing. A frame whose picture is the one already shown is neither drawn nor presented
-//   (Renderer); the frame itself, with all its logic, still runs at the same rate.
+//   (Renderer), and a window left untouched draws at a lower rate (idleFps); the frame itself,
+//   with all its logic, still runs at the same rate.
 // Pause and resume (SDL_APP_WILLENTERBACKGROUND / SDL_APP_DIDENTERFOREGROUND) and quit reach the
 // components through SceneManager::NotifyPause / NotifyQuit.
 #pragma once
