@@ -36,8 +36,10 @@ void AudioSource::EnsureSource(Voice& voice) {
     if (generation_ != AudioDevice::Generation()) {
         // The device was reopened: ids from the old one mean nothing now.
         main_.source = 0;
+        main_.attached = 0;
         for (Voice& v : oneShots_) {
             v.source = 0;
+            v.attached = 0;
         }
         generation_ = AudioDevice::Generation();
     }
@@ -69,23 +71,25 @@ void AudioSource::StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& wha
     if (!what || what->samples() == 0) {
         return;
     }
+    EnsureSource(voice);
+    const unsigned buffer = voice.source != 0 ? what->Buffer() : 0;
+    if (voice.source != 0 && buffer == 0) {
+        return; // the clip could not be uploaded: nothing plays
+    }
+    // The old clip's buffer is detached before the voice lets go of that clip.
+    if (voice.source != 0 && voice.attached != buffer) {
+        alSourcei(voice.source, AL_BUFFER, ALint(buffer));
+        voice.attached = buffer;
+    }
     voice.clip = what;
     voice.volumeScale = scale;
     voice.looping = looping;
     voice.started = std::chrono::steady_clock::now();
     voice.playedBefore = 0.0;
     voice.active = true;
-    EnsureSource(voice);
     if (voice.source == 0) {
         return; // null device: the clock alone says when it ends
     }
-    const unsigned buffer = what->Buffer();
-    if (buffer == 0) {
-        voice.active = false;
-        voice.clip.reset();
-        return;
-    }
-    alSourcei(voice.source, AL_BUFFER, ALint(buffer));
     alSourcei(voice.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     alSourcef(voice.source, AL_PITCH, pitch_);
     ApplyGain(voice);
@@ -93,12 +97,11 @@ void AudioSource::StartVoice(Voice& voice, const std::shared_ptr<AudioClip>& wha
 }
 
 void AudioSource::StopVoice(Voice& voice) {
+    // The clip stays attached for the next start (see Voice::clip).
     if (voice.source != 0 && generation_ == AudioDevice::Generation()) {
         alSourceStop(voice.source);
-        alSourcei(voice.source, AL_BUFFER, 0);
     }
     voice.active = false;
-    voice.clip.reset();
 }
 
 bool AudioSource::VoicePlaying(const Voice& voice) const {
@@ -158,17 +161,22 @@ void AudioSource::Play() {
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
-    // A free voice, else the one that started longest ago.
+    // A free voice that last played this clip (nothing to attach), else a free voice, else the
+    // one that started longest ago.
     Voice* pick = nullptr;
+    Voice* oldest = nullptr;
     for (Voice& v : oneShots_) {
         if (!VoicePlaying(v)) {
-            pick = &v;
-            break;
-        }
-        if (pick == nullptr || v.started < pick->started) {
-            pick = &v;
+            if (v.clip == oneShot) {
+                pick = &v;
+                break;
+            }
+            pick = pick != nullptr ? pick : &v;
+        } else if (oldest == nullptr || v.started < oldest->started) {
+            oldest = &v;
         }
     }
+    pick = pick != nullptr ? pick : oldest;
     StartVoice(*pick, oneShot, std::max(volumeScale, 0.0f), false);
 }
 

@@ -48,7 +48,11 @@ public:
 private:
     struct Voice {
         unsigned source = 0; // OpenAL source, 0 on the null device
+        // The clip last started; kept (with its buffer attached to the source) after the voice
+        // stops, so that starting the same clip again attaches nothing: OpenAL allocates on
+        // every buffer attachment.
         std::shared_ptr<AudioClip> clip;
+        unsigned attached = 0; // the OpenAL buffer attached to source, 0 for none
         float volumeScale = 1.0f;
         bool looping = false;
         // Null device: when the voice started and how many clip-seconds it had played before the

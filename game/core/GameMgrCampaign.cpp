@@ -132,7 +132,10 @@ void GameMgr::CheckSecAttMaxTimes() {
     if (_playerVo->secAttMaxTimes < n) {
         _playerVo->secAttMaxTimes = n;
         _events.SecMaxAttTimeUpdateEvent.Raise();
-        engine::Log::Info("max att times" + std::to_string(n));
+        // Built only when the log is on: a new record can come on any attack of a battle.
+        if (engine::Log::IsEnabled()) {
+            engine::Log::Info("max att times" + std::to_string(n));
+        }
     }
 }
 
@@ -141,7 +144,10 @@ void GameMgr::CheckSecCritMaxTimes() {
     if (_playerVo->secCritMaxTimes < n) {
         _playerVo->secCritMaxTimes = n;
         _events.SecMaxCritTimeUpdateEvent.Raise();
-        engine::Log::Info("max crit times" + std::to_string(n));
+        // Built only when the log is on: a new record can come on any attack of a battle.
+        if (engine::Log::IsEnabled()) {
+            engine::Log::Info("max crit times" + std::to_string(n));
+        }
     }
 }
 

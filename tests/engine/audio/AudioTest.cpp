@@ -354,7 +354,8 @@ TEST(NullDevice, NoSoundDeviceIsNotAFailure) {
     EXPECT_EQ(RunChild("AudioChild.NoDevice", {"ALSOFT_DRIVERS=no-such-driver"}), 0);
 }
 
-// Child half of the wave test: a clip at pitch 1, a pause, then a one-shot at pitch 1.5.
+// Child half of the wave test: a clip at pitch 1, a pause, then one-shots at pitch 1.5: a tone,
+// the same tone again after a stop (its voice still holds it), another clip, the first tone.
 TEST(AudioChild, WaveOutput) {
     if (!IsChild()) {
         GTEST_SKIP() << "runs only inside WaveDriver.WritesWhatWasPlayed";
@@ -367,9 +368,13 @@ TEST(AudioChild, WaveOutput) {
         ASSERT_TRUE(WaitUntilSilent(source, 5.0));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         source.SetPitch(1.5f);
-        source.PlayOneShot(Sine(440, 0.3f), 1.0f);
-        ASSERT_TRUE(WaitUntilSilent(source, 5.0));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto tone = Sine(440, 0.3f);
+        for (const auto& clip : {tone, tone, Sine(330, 0.3f), tone}) {
+            source.Stop();
+            source.PlayOneShot(clip, 1.0f);
+            ASSERT_TRUE(WaitUntilSilent(source, 5.0));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
     }
     AudioDevice::Close(); // finishes the file
 }
@@ -400,15 +405,14 @@ TEST(WaveDriver, WritesWhatWasPlayed) {
     EXPECT_GT(std::sqrt(energy / double(pcm.size())), 1000.0) << "the file is silent";
 
     const auto segments = SoundSegments(pcm, size_t(rate / 20));
-    ASSERT_EQ(segments.size(), 2u);
-    const double plain = Frequency(pcm, segments[0], rate);
-    const double pitched = Frequency(pcm, segments[1], rate);
-    EXPECT_NEAR(plain, 440.0, 440.0 * 0.02);
-    EXPECT_NEAR(pitched, 660.0, 660.0 * 0.02);
-    // At pitch 1.5 the same clip lasts two thirds as long.
-    const double len0 = double(segments[0].end - segments[0].begin) / rate;
-    const double len1 = double(segments[1].end - segments[1].begin) / rate;
-    EXPECT_NEAR(len0, 0.3, 0.03);
-    EXPECT_NEAR(len1, 0.2, 0.03);
+    ASSERT_EQ(segments.size(), 5u);
+    // At pitch 1.5 a clip sounds a fifth higher and lasts two thirds as long.
+    const double expected[] = {440.0, 660.0, 660.0, 495.0, 660.0};
+    for (size_t i = 0; i < segments.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(Frequency(pcm, segments[i], rate), expected[i], expected[i] * 0.02);
+        const double length = double(segments[i].end - segments[i].begin) / rate;
+        EXPECT_NEAR(length, i == 0 ? 0.3 : 0.2, 0.03);
+    }
     fs::remove_all(dir);
 }
