@@ -18,8 +18,12 @@ namespace {
 Renderer* g_current = nullptr;
 uint64_t g_serial = 0;
 
-// Scaled copies not drawn for this many drawn frames are let go.
-constexpr int64_t kScaledKeepFrames = 120;
+// Scaled copies not drawn for this many drawn frames are let go: long enough to outlast the
+// cycle of an animation that breathes through a set of sizes (a boss's idle takes about three
+// seconds), so that its sizes are scaled once and not again every cycle.
+constexpr int64_t kScaledKeepFrames = 600;
+// Past this many bytes of scaled copies, the least recently drawn ones are let go.
+constexpr int64_t kScaledBudgetBytes = 32ll << 20;
 // Rectangles smaller than this (in pixels) are not worth testing other draws against.
 constexpr int kMinOccluderArea = 64 * 64;
 constexpr size_t kMaxOccluders = 16;
@@ -312,8 +316,10 @@ Renderer::~Renderer() {
                 SDL_DestroyTexture(c.texture);
             }
         }
-        if (rasterScratch_ != nullptr) {
-            SDL_DestroyTexture(rasterScratch_);
+        for (const Scratch& k : scratch_) {
+            if (k.texture != nullptr) {
+                SDL_DestroyTexture(k.texture);
+            }
         }
         SDL_DestroyRenderer(renderer_);
     }
@@ -403,6 +409,16 @@ void Renderer::TextureDestroyed(SDL_Texture* texture) {
         return;
     }
     TextureChanged(texture);
+    for (size_t i = 0; i < r->scratch_.size(); ++i) {
+        if (r->scratch_[i].target == texture) {
+            if (r->scratch_[i].texture != nullptr) {
+                SDL_DestroyTexture(r->scratch_[i].texture);
+            }
+            r->scratch_[i] = r->scratch_.back();
+            r->scratch_.pop_back();
+            break;
+        }
+    }
     // A pending frame must not draw a texture that is going away: its draws are dropped (and
     // what was drawn into it, when it is a render texture).
     bool intoIt = false;
@@ -1217,32 +1233,20 @@ bool Renderer::FlushRaster(int commandIndex) {
             return true;
         }
     }
-    if (box.w > rasterScratchWidth_ || box.h > rasterScratchHeight_) {
-        // Grown in steps, so that a steady frame never makes it again.
-        const int w = std::max(rasterScratchWidth_, (box.w + 63) / 64 * 64);
-        const int h = std::max(rasterScratchHeight_, (box.h + 63) / 64 * 64);
-        SDL_Texture* grown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (grown == nullptr) {
-            return false;
-        }
-        SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_NONE);
-        if (rasterScratch_ != nullptr) {
-            SDL_DestroyTexture(rasterScratch_);
-        }
-        rasterScratch_ = grown;
-        rasterScratchWidth_ = w;
-        rasterScratchHeight_ = h;
+    Scratch* scratchFor = ScratchFor(executingTarget_, box.w, box.h);
+    if (scratchFor == nullptr) {
+        return false;
     }
+    SDL_Texture* scratchTexture = scratchFor->texture;
     void* scratchPixels = nullptr;
     int scratchPitch = 0;
-    if (SDL_LockTexture(rasterScratch_, nullptr, &scratchPixels, &scratchPitch) != 0) {
+    if (SDL_LockTexture(scratchTexture, nullptr, &scratchPixels, &scratchPitch) != 0) {
         return false;
     }
     // What the target holds under the box, drawn into, and put back whole.
     if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, scratchPixels,
                              scratchPitch) != 0) {
-        SDL_UnlockTexture(rasterScratch_);
+        SDL_UnlockTexture(scratchTexture);
         return false;
     }
     void* sourcePixels = nullptr;
@@ -1250,7 +1254,7 @@ bool Renderer::FlushRaster(int commandIndex) {
     int texW = 0, texH = 0;
     SDL_QueryTexture(c.texture, nullptr, nullptr, &texW, &texH);
     if (SDL_LockTexture(c.texture, nullptr, &sourcePixels, &sourcePitch) != 0) {
-        SDL_UnlockTexture(rasterScratch_);
+        SDL_UnlockTexture(scratchTexture);
         return false;
     }
     // SDL's software renderer hands out the streaming texture's own pixels on lock: what was
@@ -1263,10 +1267,41 @@ bool Renderer::FlushRaster(int commandIndex) {
         tri.Draw(source, scratch, {box.x, box.y}, box);
     }
     SDL_UnlockTexture(c.texture);
-    SDL_UnlockTexture(rasterScratch_);
+    SDL_UnlockTexture(scratchTexture);
     const SDL_Rect from{0, 0, box.w, box.h};
-    SDL_RenderCopy(renderer_, rasterScratch_, &from, &box);
+    SDL_RenderCopy(renderer_, scratchTexture, &from, &box);
     return true;
+}
+
+Renderer::Scratch* Renderer::ScratchFor(SDL_Texture* target, int width, int height) {
+    Scratch* s = nullptr;
+    for (Scratch& k : scratch_) {
+        if (k.target == target) {
+            s = &k;
+        }
+    }
+    if (s == nullptr) {
+        scratch_.push_back({target});
+        s = &scratch_.back();
+    }
+    if (width > s->width || height > s->height) {
+        // Grown in steps, so that a steady frame never makes it again.
+        const int w = std::max(s->width, (width + 63) / 64 * 64);
+        const int h = std::max(s->height, (height + 63) / 64 * 64);
+        SDL_Texture* grown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (grown == nullptr) {
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_NONE);
+        if (s->texture != nullptr) {
+            SDL_DestroyTexture(s->texture);
+        }
+        s->texture = grown;
+        s->width = w;
+        s->height = h;
+    }
+    return s;
 }
 
 void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
@@ -1448,6 +1483,7 @@ void Renderer::DropScaled(SDL_Texture* source) {
 }
 
 void Renderer::TrimScaled() {
+    int64_t bytes = 0;
     for (size_t i = 0; i < scaled_.size();) {
         if (framesDrawn_ - scaled_[i].lastUsed > kScaledKeepFrames) {
             if (scaled_[i].texture != nullptr) {
@@ -1456,8 +1492,28 @@ void Renderer::TrimScaled() {
             scaled_[i] = scaled_.back();
             scaled_.pop_back();
         } else {
+            if (scaled_[i].texture != nullptr) {
+                bytes += int64_t{4} * scaled_[i].width * scaled_[i].height;
+            }
             ++i;
         }
+    }
+    while (bytes > kScaledBudgetBytes) {
+        // The least recently drawn copy not drawn by the last frame.
+        Scaled* oldest = nullptr;
+        for (Scaled& c : scaled_) {
+            if (c.texture != nullptr && c.lastUsed < framesDrawn_ - 1 &&
+                (oldest == nullptr || c.lastUsed < oldest->lastUsed)) {
+                oldest = &c;
+            }
+        }
+        if (oldest == nullptr) {
+            break;
+        }
+        bytes -= int64_t{4} * oldest->width * oldest->height;
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = scaled_.back();
+        scaled_.pop_back();
     }
 }
 

@@ -286,16 +286,22 @@ private:
     // Triangles drawn by the processor (software renderer): the command whose texture was last
     // looked at and whether it can be, the triangles gathered to be drawn together (and the
     // offsets of their indices, should SDL have to draw them after all), the box they cover, and
-    // a streaming texture that carries the covered pixels back to the target.
+    // per target a streaming texture that carries the covered pixels back to it (one each: SDL
+    // maps a surface to its blit destination anew, allocating, whenever the destination changes).
+    struct Scratch {
+        SDL_Texture* target = nullptr; // nullptr: the output
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    Scratch* ScratchFor(SDL_Texture* target, int width, int height);
     int rasterCommand_ = -1;
     bool rasterSource_ = false;
     std::vector<TriangleRaster> rasterBatch_;
     std::vector<int> rasterBatchIndices_;
     SDL_Rect rasterBox_{0, 0, 0, 0};
     int64_t rasterArea_ = 0;
-    SDL_Texture* rasterScratch_ = nullptr;
-    int rasterScratchWidth_ = 0;
-    int rasterScratchHeight_ = 0;
+    std::vector<Scratch> scratch_;
 };
 
 } // namespace engine
