@@ -164,6 +164,16 @@ bool SdlTakesPairAsRect(const SDL_Vertex* v, const int* prev, const int* cur) {
            std::memcmp(&v[a].color, &v[c2].color, sizeof(SDL_Color)) == 0;
 }
 
+// The texture pixels an upright quad copies, truncated as SDL's rectangle path takes them.
+SDL_Rect SourceRect(const RectQuad& r, int texW, int texH) {
+    SDL_Rect src;
+    src.x = static_cast<int>(r.u0 * static_cast<float>(texW));
+    src.y = static_cast<int>(r.v0 * static_cast<float>(texH));
+    src.w = static_cast<int>(r.u1 * static_cast<float>(texW)) - src.x;
+    src.h = static_cast<int>(r.v1 * static_cast<float>(texH)) - src.y;
+    return src;
+}
+
 // Whole-pixel bounds of some vertices.
 SDL_Rect BoundsOf(const SDL_Vertex* v, const int* idx, int count) {
     float x0 = 3.4e38f, y0 = 3.4e38f, x1 = -3.4e38f, y1 = -3.4e38f;
@@ -951,8 +961,20 @@ void Renderer::FindOccluders() {
             ++segment;
         }
         segments_.push_back(segment);
-        if (c.kind != Command::Kind::Geometry || c.texture != nullptr) {
+        if (c.kind != Command::Kind::Geometry) {
             continue;
+        }
+        // Opaque fills, and copies of pictures whose copied part has no transparent pixel (a
+        // render texture's alpha is not known here: never).
+        const Texture* picture = Texture::Of(c.texture);
+        int texW = 0, texH = 0;
+        if (c.texture != nullptr) {
+            SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+            if (picture == nullptr || picture->isRenderTarget() ||
+                SDL_GetTextureBlendMode(c.texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) {
+                continue;
+            }
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &texW, &texH);
         }
         const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
         const int* idx = frame_.indices.data() + c.firstIndex;
@@ -961,8 +983,13 @@ void Renderer::FindOccluders() {
             if (!AsRectQuad(v, idx + q, r) || r.color.a != 255) {
                 continue;
             }
-            const SDL_Rect rect = DrawnRect(r.dst, true); // what the fill covers
+            const SDL_Rect rect = DrawnRect(r.dst, c.texture == nullptr); // what the draw covers
             if (rect.w * rect.h < kMinOccluderArea) {
+                continue;
+            }
+            // Scaled, such a part stays opaque to its edges: SDL's filter reads only inside the
+            // copied part (its edge pixels repeated past it).
+            if (c.texture != nullptr && !picture->OpaqueOver(SourceRect(r, texW, texH))) {
                 continue;
             }
             if (occluders_.size() == kMaxOccluders) {
@@ -1077,10 +1104,7 @@ void Renderer::ExecuteGeometry(int commandIndex) {
         }
         SDL_Rect src{};
         if (c.texture != nullptr) {
-            src.x = static_cast<int>(r.u0 * static_cast<float>(texW));
-            src.y = static_cast<int>(r.v0 * static_cast<float>(texH));
-            src.w = static_cast<int>(r.u1 * static_cast<float>(texW)) - src.x;
-            src.h = static_cast<int>(r.v1 * static_cast<float>(texH)) - src.y;
+            src = SourceRect(r, texW, texH);
             if (src.w <= 0 || src.h <= 0) {
                 continue; // SDL draws nothing for an empty source either
             }
@@ -1318,6 +1342,19 @@ void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rec
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     if (src.w == dst.w && src.h == dst.h && flip == SDL_FLIP_NONE) {
+        // A picture without transparent pixels drawn opaque is copied: SDL's blend copies such
+        // pixels as they are, tinted or not, so the pixels are the same, only faster. Only
+        // pictures opaque as a whole: SDL maps a picture to its destination anew, allocating,
+        // each time its blend mode changes, which parts drawn in turn blended and copied would.
+        const Texture* picture = Texture::Of(texture);
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        if (c.a == 255 && picture != nullptr && picture->opaque() &&
+            SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_BLEND) {
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer_, texture, &src, &dst);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            return;
+        }
         SDL_RenderCopy(renderer_, texture, &src, &dst);
         return;
     }

@@ -101,6 +101,7 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
     t->width_ = rgba->w;
     t->height_ = rgba->h;
     if (t->texture_) {
+        SDL_SetTextureUserData(t->texture_, t.get());
         SDL_SetTextureBlendMode(t->texture_, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t->texture_, SDL_ScaleModeLinear);
         t->alpha_.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
@@ -114,6 +115,8 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
             }
         }
         SDL_UnlockSurface(rgba);
+        t->opaque_ =
+            std::all_of(t->alpha_.begin(), t->alpha_.end(), [](uint8_t a) { return a == 255; });
     }
     if (!same) {
         SDL_FreeSurface(rgba);
@@ -138,6 +141,7 @@ std::shared_ptr<Texture> Texture::CreateRenderTexture(int width, int height) {
         Log::Error(std::string("Texture: cannot create a render texture: ") + SDL_GetError());
         return nullptr;
     }
+    SDL_SetTextureUserData(t->texture_, t.get());
     SDL_SetTextureBlendMode(t->texture_, SDL_BLENDMODE_BLEND);
     t->width_ = width;
     t->height_ = height;
@@ -192,6 +196,7 @@ bool Texture::FitToOutput() {
         canvasWidth_ = 0;
         return false;
     }
+    SDL_SetTextureUserData(made, this);
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     Renderer::TextureDestroyed(texture_);
     SDL_DestroyTexture(texture_);
@@ -207,6 +212,49 @@ Texture::~Texture() {
         Renderer::TextureDestroyed(texture_);
         SDL_DestroyTexture(texture_);
     }
+}
+
+const Texture* Texture::Of(SDL_Texture* texture) {
+    return texture != nullptr ? static_cast<const Texture*>(SDL_GetTextureUserData(texture))
+                              : nullptr;
+}
+
+bool Texture::OpaqueOver(const SDL_Rect& rect) const {
+    if (alpha_.empty() || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x + rect.w > width_ || rect.y + rect.h > height_) {
+        return false;
+    }
+    const int bw = (width_ + kOpaqueBlock - 1) / kOpaqueBlock;
+    const int bh = (height_ + kOpaqueBlock - 1) / kOpaqueBlock;
+    const size_t stride = static_cast<size_t>(bw) + 1;
+    if (!opaqueMapped_) {
+        opaqueMapped_ = true;
+        std::vector<uint8_t> open(static_cast<size_t>(bw) * static_cast<size_t>(bh), 0);
+        for (int y = 0; y < height_; ++y) {
+            const uint8_t* row = alpha_.data() + static_cast<size_t>(y) * width_;
+            for (int x = 0; x < width_; ++x) {
+                if (row[x] != 255) {
+                    open[static_cast<size_t>(y / kOpaqueBlock) * bw + x / kOpaqueBlock] = 1;
+                }
+            }
+        }
+        notOpaqueBlocks_.assign(stride * (static_cast<size_t>(bh) + 1), 0);
+        for (int y = 0; y < bh; ++y) {
+            uint32_t line = 0;
+            for (int x = 0; x < bw; ++x) {
+                line += open[static_cast<size_t>(y) * bw + x];
+                notOpaqueBlocks_[(y + 1) * stride + x + 1] =
+                    notOpaqueBlocks_[y * stride + x + 1] + line;
+            }
+        }
+    }
+    const size_t x0 = static_cast<size_t>(rect.x / kOpaqueBlock);
+    const size_t y0 = static_cast<size_t>(rect.y / kOpaqueBlock);
+    const size_t x1 = static_cast<size_t>((rect.x + rect.w - 1) / kOpaqueBlock) + 1;
+    const size_t y1 = static_cast<size_t>((rect.y + rect.h - 1) / kOpaqueBlock) + 1;
+    const std::vector<uint32_t>& s = notOpaqueBlocks_;
+    return s[y1 * stride + x1] - s[y0 * stride + x1] - s[y1 * stride + x0] + s[y0 * stride + x0] ==
+           0;
 }
 
 float Texture::SampleAlpha(float u, float v) const {

@@ -11,6 +11,7 @@
 
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -52,6 +53,17 @@ public:
     // bilinearly from a copy kept at load time; 0 outside, and for render textures.
     float SampleAlpha(float u, float v) const;
 
+    // Whether every pixel is fully opaque (false for render textures).
+    bool opaque() const { return opaque_; }
+    // Whether every pixel of `rect` (texture pixels, top row 0) is fully opaque; false for render
+    // textures. Answered from blocks of 4 x 4 pixels mapped on first use, a block counting as
+    // opaque only when all of it is: a rectangle that ends next to transparent pixels inside
+    // its edge blocks may be answered false (never true wrongly).
+    bool OpaqueOver(const SDL_Rect& rect) const;
+    // The Texture an SDL texture belongs to (kept in the SDL texture's user data), or nullptr
+    // for textures made elsewhere (the text atlas, the renderer's own copies).
+    static const Texture* Of(SDL_Texture* texture);
+
 private:
     Texture() = default;
 
@@ -63,6 +75,12 @@ private:
     int canvasHeight_ = 0;
     uint64_t rendererSerial_ = 0;
     std::vector<uint8_t> alpha_; // row 0 is the top row
+    bool opaque_ = false;
+    // OpaqueOver's map: per block of kOpaqueBlock x kOpaqueBlock pixels whether it is all
+    // opaque, as a summed-area table of the blocks that are not ((blocks + 1) squared entries).
+    static constexpr int kOpaqueBlock = 4;
+    mutable std::vector<uint32_t> notOpaqueBlocks_;
+    mutable bool opaqueMapped_ = false;
 };
 
 } // namespace engine

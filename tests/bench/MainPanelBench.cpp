@@ -1,5 +1,6 @@
 // The whole program's frame on its main panel over the town, headless at 720 x 1280: the real
-// start (loading screen, game scene, main panel) from an empty data directory, then steady frames.
+// start (loading screen, game scene, main panel) on a late-game archive (past the tutorial, whose
+// story pages would otherwise cover every screen; the offline reward taken), then steady frames.
 // Reports the frame as the loop runs it (unchanged frames are not drawn again), the frame drawn
 // in full, the same picture drawn by bare SDL the simplest way, and every malloc per frame.
 //
@@ -10,6 +11,7 @@
 #include "engine/base/Time.h"
 #include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "game/shop/views/OfflineRewardDialog.h"
 #include "game/ui/WindowsType.h"
 #include "game/ui/views/BaseWindows.h"
 #include "game/ui/views/Privacylog.h"
@@ -32,6 +34,8 @@ class Program {
 public:
     Program() {
         dataDir_ = bench::FreshDataDir("bench-main-panel");
+        fs::copy_file(fs::path(GAME_FIXTURES_DIR) / "archives" / "v3-lategame.save",
+                      dataDir_ / "gamesave.save");
         const ProgramOptions options = bench::HeadlessProgramOptions(dataDir_, 1.0f / 60.0f);
         engine::Log::SetEnabled(false);
         engine::Paths::SetAssetsDir(GAME_ASSETS_DIR);
@@ -46,6 +50,10 @@ public:
                 if (consent->gameObject().activeInHierarchy()) {
                     consent->Consent();
                 }
+            }
+            // The time away is paid on the way in: taken.
+            if (auto* reward = dynamic_cast<OfflineRewardDialog*>(UIMgr::instance().Top())) {
+                reward->OnClickReceiveBtn();
             }
             if (bench::MainPanelOnTop()) {
                 break;

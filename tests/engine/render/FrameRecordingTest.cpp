@@ -163,6 +163,14 @@ TEST_F(FrameRecording, PixelsMatchBareSdlForEveryKindOfQuad) {
            {a, {40, 10, 16, 16}, tint, {0, 1, 1, -1}},
            {a, {100, 100, 64, 48}, white, {1, 0, -1, 1}},
            {a, {300, 100, 37.5f, 30.25f}, white, {1, 1, -1, -1}}}}},
+        {"opaque pictures over what they hide: at their size, tinted, scaled, and a part of a "
+         "picture with transparent pixels elsewhere",
+         {{{a, {100, 100, 200, 200}, white}, {nullptr, {0, 0, 720, 1280}, {10, 200, 90, 140}}},
+          {{o, {0, 0, 720, 1280}, {200, 180, 255, 255}}},
+          {{a, {30, 40, 16, 16}, white}, {a, {300, 300, 64, 64}, tint}},
+          {{o, {20, 30, 20, 20}, white}, {o, {280, 290, 96, 96}, white}},
+          {{a, {500, 500, 128, 128}, white, {0.375f, 0.375f, 0.25f, 0.25f}},
+           {a, {520, 520, 40, 40}, white}}}},
         {"shapes that are no upright rectangle",
          {{{a, {100, 100, 200, 200}, white, {0, 0, 1, 1}, true},
            {nullptr, {300, 500, 200, 100}, {255, 0, 0, 200}, {0, 0, 1, 1}, true},
@@ -176,6 +184,39 @@ TEST_F(FrameRecording, PixelsMatchBareSdlForEveryKindOfQuad) {
             EXPECT_TRUE(Engine(c.batches) == bare) << c.what << ", frame " << frame;
         }
     }
+}
+
+TEST_F(FrameRecording, OpaquePartsOfAPictureAreFoundByBlocks) {
+    // 16 x 16, opaque but for one transparent pixel at (9, 9): in the block of pixels 8..11.
+    std::vector<uint32_t> pixels(16 * 16, 0xFF3366AAu);
+    pixels[9 * 16 + 9] = 0x003366AAu;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 16, 16, 32, 16 * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    auto picture = Texture::FromSurface(s);
+    SDL_FreeSurface(s);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->opaque());
+    EXPECT_EQ(Texture::Of(picture->sdl()), picture.get());
+    struct Case {
+        SDL_Rect rect;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {{0, 0, 16, 16}, false}, // holds the pixel
+        {{0, 0, 8, 16}, true},   // left of its block
+        {{0, 0, 10, 8}, true},   // above its block
+        {{12, 0, 4, 16}, true},  // right of it
+        {{9, 9, 1, 1}, false},   // the pixel itself
+        {{8, 8, 1, 1}, false},   // an opaque pixel in the same block: answered false
+        {{0, 0, 17, 4}, false},  // past the edge
+        {{-1, 0, 4, 4}, false},  {{0, 0, 0, 4}, false}, // empty
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picture->OpaqueOver(c.rect), c.opaque)
+            << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h;
+    }
+    EXPECT_TRUE(opaque->opaque());
+    EXPECT_FALSE(art->opaque());
 }
 
 TEST_F(FrameRecording, AnUnchangedFrameIsNotDrawnAgainButReadsBackWhole) {
