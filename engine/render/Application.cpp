@@ -76,6 +76,7 @@ bool Application::Init() {
         options_.frames = 1;
     }
     lastCounter_ = SDL_GetPerformanceCounter();
+    lastInputCounter_ = lastCounter_;
     return true;
 }
 
@@ -112,6 +113,29 @@ void Application::DrawFrame() {
     for (size_t i = 0; i < drawHooks_.size(); ++i) {
         drawHooks_[i](*this, *renderer_);
     }
+}
+
+bool Application::DrawsThisFrame(uint64_t now) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool active = !Input::Events().empty() || Input::BackPressed();
+    for (int id = 0; id < Input::MaxPointers && !active; ++id) {
+        active = Input::IsPointerDown(id); // a held press or a drag
+    }
+    if (active) {
+        lastInputCounter_ = now;
+    }
+    const bool idle =
+        !options_.headless && options_.idleFps > 0 &&
+        static_cast<double>(now - lastInputCounter_) / frequency >= options_.idleAfterSeconds;
+    // Half a frame of slack so that a 60 Hz loop drawing at 30 Hz draws every other frame
+    // instead of drifting.
+    if (idle &&
+        static_cast<double>(now - lastDrawCounter_) / frequency <
+            (1.0 - 0.5 * options_.idleFps / std::max(options_.targetFps, 1)) / options_.idleFps) {
+        return false;
+    }
+    lastDrawCounter_ = now;
+    return true;
 }
 
 void Application::PollEvents() {
@@ -173,8 +197,10 @@ bool Application::Frame() {
     SceneManager::Update();
     SceneManager::LateUpdate();
     SceneManager::EndFrame();
-    DrawFrame();
-    renderer_->Present();
+    if (DrawsThisFrame(now)) {
+        DrawFrame();
+        renderer_->Present();
+    }
     ++framesRun_;
 
     if (!options_.headless && options_.targetFps > 0) {

@@ -3,7 +3,8 @@
 //   Time::BeginFrame, MainThreadQueue::Drain, input, frame hooks, pointer filters, scene
 //   Update/LateUpdate, deferred destroys (and scene loads), drawing, draw hooks, present, frame
 //   pacing. A frame whose picture is the one already shown is neither drawn nor presented
-//   (Renderer); the frame itself, with all its logic, still runs at the same rate.
+//   (Renderer), and a window left untouched draws at a lower rate (idleFps); the frame itself,
+//   with all its logic, still runs at the same rate.
 // Pause and resume (SDL_APP_WILLENTERBACKGROUND / SDL_APP_DIDENTERFOREGROUND) and quit reach the
 // components through SceneManager::NotifyPause / NotifyQuit.
 #pragma once
@@ -36,6 +37,12 @@ struct ApplicationOptions {
     int windowWidth = 405; // portrait, the canvas aspect at a desktop-friendly size
     int windowHeight = 720;
     int targetFps = 60;
+    // A window nobody has touched for idleAfterSeconds draws at most idleFps pictures a second
+    // (the game logic keeps targetFps): what moves on its own (walkers, idle animations) moves
+    // a little less smoothly while the player only looks, and costs half the battery. Any input
+    // brings the full rate back at once. 0 turns it off. Headless runs draw every frame.
+    int idleFps = 30;
+    double idleAfterSeconds = 3.0;
     Color canvasColor = Color::Black();
 };
 
@@ -82,6 +89,7 @@ private:
     void PollEvents();
     void FilterPointers();
     void DrawFrame();
+    bool DrawsThisFrame(uint64_t now);
 
     ApplicationOptions options_;
     std::unique_ptr<Renderer> renderer_;
@@ -89,6 +97,8 @@ private:
     std::vector<PointerFilter> filters_;
     std::vector<DrawHook> drawHooks_;
     uint64_t lastCounter_ = 0;
+    uint64_t lastInputCounter_ = 0; // the last frame with input, for idle pacing
+    uint64_t lastDrawCounter_ = 0;  // the last frame drawn
     int64_t framesRun_ = 0;
     bool quit_ = false;
     bool paused_ = false;

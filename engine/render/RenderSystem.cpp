@@ -35,6 +35,9 @@ int RenderSystem::lastBatchCount() {
 
 void RenderSystem::RenderCamera(Renderer& renderer, Camera& camera) {
     Texture* target = camera.targetTexture.get();
+    if (target != nullptr) {
+        target->FitToOutput();
+    }
     renderer.SetTarget(target);
     if (camera.clearColor) {
         renderer.Clear(camera.backgroundColor);

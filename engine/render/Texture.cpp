@@ -134,6 +134,61 @@ std::shared_ptr<Texture> Texture::CreateRenderTexture(int width, int height) {
     return t;
 }
 
+namespace {
+
+// Pixels for a length in canvas units at the output's scale, at least one. Truncated, as the
+// renderer truncates the size of a rectangle it copies, so that a picture shown over that many
+// canvas units is copied pixel for pixel instead of scaled by one pixel (the small allowance
+// keeps 720 x 0.5625 at 405 when the product comes out a hair under it).
+int OutputPixels(int canvasUnits, float scale) {
+    return std::max(1, static_cast<int>(static_cast<float>(canvasUnits) * scale + 1e-3f));
+}
+
+} // namespace
+
+std::shared_ptr<Texture> Texture::CreateCanvasRenderTexture(int canvasWidth, int canvasHeight) {
+    Renderer* renderer = Renderer::Current();
+    if (!renderer) {
+        Log::Error("Texture: no renderer to create textures for");
+        return nullptr;
+    }
+    const float scale = renderer->canvasScale();
+    std::shared_ptr<Texture> t =
+        CreateRenderTexture(OutputPixels(canvasWidth, scale), OutputPixels(canvasHeight, scale));
+    if (t) {
+        t->canvasWidth_ = canvasWidth;
+        t->canvasHeight_ = canvasHeight;
+    }
+    return t;
+}
+
+bool Texture::FitToOutput() {
+    Renderer* renderer = Renderer::Current();
+    if (canvasWidth_ == 0 || !renderer || renderer->serial() != rendererSerial_) {
+        return false;
+    }
+    const int w = OutputPixels(canvasWidth_, renderer->canvasScale());
+    const int h = OutputPixels(canvasHeight_, renderer->canvasScale());
+    if (w == width_ && h == height_) {
+        return false;
+    }
+    SDL_Texture* made = SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!made) {
+        // Keeps drawing at the old size, scaled as any picture is.
+        Log::Error(std::string("Texture: cannot resize a render texture: ") + SDL_GetError());
+        canvasWidth_ = 0;
+        return false;
+    }
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    Renderer::TextureDestroyed(texture_);
+    SDL_DestroyTexture(texture_);
+    texture_ = made;
+    width_ = w;
+    height_ = h;
+    return true;
+}
+
 Texture::~Texture() {
     // A texture may outlive its renderer (destroying the renderer frees its textures).
     if (texture_ && Renderer::Current() && Renderer::Current()->serial() == rendererSerial_) {

@@ -30,6 +30,14 @@ public:
     static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface);
     // A texture that cameras can draw into.
     static std::shared_ptr<Texture> CreateRenderTexture(int width, int height);
+    // A render texture sized in canvas units whose pixels follow the output's scale: a window
+    // smaller than the canvas draws the scene at the size it is shown instead of drawing more
+    // pixels and scaling them down, a larger output draws it sharper. FitToOutput makes it again
+    // when the scale changes.
+    static std::shared_ptr<Texture> CreateCanvasRenderTexture(int canvasWidth, int canvasHeight);
+    // For a canvas render texture: makes its pixels again at the current output scale when
+    // that changed (what it held is lost; the camera draws it whole again). False otherwise.
+    bool FitToOutput();
 
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -51,6 +59,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool renderTarget_ = false;
+    int canvasWidth_ = 0; // canvas render textures: the size in canvas units, else 0
+    int canvasHeight_ = 0;
     uint64_t rendererSerial_ = 0;
     std::vector<uint8_t> alpha_; // row 0 is the top row
 };

@@ -15,7 +15,8 @@ void GameCamera::Awake() {
     // The drawing layer's render textures carry no depth buffer of their own: sprites are
     // ordered by layer and sorting order, which is all the town scene needs.
     if (engine::Renderer::Current()) {
-        _render = engine::Texture::CreateRenderTexture(kRenderWidth, kRenderHeight);
+        // Drawn at the size it is shown: a window smaller than the canvas draws fewer pixels.
+        _render = engine::Texture::CreateCanvasRenderTexture(kRenderWidth, kRenderHeight);
     }
     if (cam && _render) {
         cam->targetTexture = _render;

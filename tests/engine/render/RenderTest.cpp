@@ -191,6 +191,53 @@ TEST_F(RenderTest, RenderTextureCameraShownOnTheCanvas) {
     EXPECT_EQ(At(360, 200), background) << "outside the texture";
 }
 
+TEST_F(RenderTest, CanvasRenderTextureIsDrawnAtTheOutputsScale) {
+    // A window of 405 x 720 shows the canvas at 0.5625: a scene texture of 720 x 471 canvas
+    // units gets 405 x 264 pixels (truncated, as a copied rectangle's size is), and the camera
+    // drawing into it fits its view to those pixels.
+    renderer.reset();
+    renderer = Renderer::CreateHeadless(405, 720);
+    ASSERT_NE(renderer, nullptr);
+    auto target = Texture::CreateCanvasRenderTexture(720, 471);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->width(), 405);
+    EXPECT_EQ(target->height(), 264);
+    EXPECT_FALSE(target->FitToOutput()) << "same scale, same pixels";
+    auto tiny = Texture::CreateCanvasRenderTexture(1, 1);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(tiny->width(), 1) << "never less than a pixel";
+
+    GameObject& sceneCamObj = GameObject::Create("SceneCamera");
+    sceneCamObj.transform().SetLocalPosition({100, 0, 0});
+    Camera& sceneCam = sceneCamObj.AddComponent<Camera>();
+    sceneCam.targetTexture = target;
+    sceneCam.orthographicSize = 2.355f;
+    sceneCam.backgroundColor = Color::Hex(0xFFFFFFFF);
+    sceneCam.cullingMask = 1u << 1;
+    camera->cullingMask = 0;
+    red = Svg(TwoTone("#ff0000", "#ff0000"), 100, 100);
+    SpriteRenderer& inScene = AddSprite("InScene", red, {100, 0, 0});
+    inScene.gameObject().SetLayer(1);
+    renderer->BeginFrame();
+    RenderSystem::Render(*renderer);
+    renderer->Flush();
+    SDL_Surface* drawn = SDL_CreateRGBSurfaceWithFormat(0, 405, 264, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(SDL_SetRenderTarget(renderer->sdl(), target->sdl()), 0);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, drawn->pixels,
+                                   drawn->pitch),
+              0);
+    SDL_SetRenderTarget(renderer->sdl(), nullptr);
+    auto at = [&](int x, int y) {
+        const auto* q = static_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch + x * 4;
+        return Rgb{q[0], q[1], q[2]};
+    };
+    // One unit is 264 / 4.71 = 56 pixels: the red square spans 174..230 across the middle.
+    EXPECT_EQ(at(202, 132), (Rgb{255, 0, 0}));
+    EXPECT_EQ(at(165, 132), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(240, 132), (Rgb{255, 255, 255}));
+    SDL_FreeSurface(drawn);
+}
+
 TEST_F(RenderTest, RevealMaskShowsTheBottomPart) {
     struct Case {
         float offset;
