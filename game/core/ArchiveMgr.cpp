@@ -204,6 +204,24 @@ void ArchiveMgr::LoadGame(const std::function<void(GameData&)>& complete) {
     if (complete) {
         complete(*data_);
     }
+    PrepareSaves();
+}
+
+void ArchiveMgr::PrepareSaves() {
+    UpdatePaths();
+    try {
+        buffer_.clear();
+        replaced_.clear();
+        codec_.Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
+        CheckReadsBack(buffer_);
+    } catch (const std::exception&) {
+        // The save that meets it says why.
+    }
+    // Room for an archive that grows a little; the vectors grow further if it grows more.
+    const size_t room = buffer_.size() + buffer_.size() / 4;
+    for (std::vector<uint8_t>* bytes : {&buffer_, &disk_, &readBack_, &verified_}) {
+        bytes->reserve(room);
+    }
 }
 
 void ArchiveMgr::RewriteGuideStep() {

@@ -38,7 +38,7 @@ public:
     static void ResetForTests();
 
     // Reads the archive (or its backup, or makes a new graph) and calls complete with it, before
-    // returning. complete may be empty.
+    // returning. complete may be empty. Then prepares the saves of that graph.
     void LoadGame(const std::function<void(GameData&)>& complete = {});
 
     // Writes the current graph. Returns false, after logging why, when it was not saved (a value
@@ -78,6 +78,10 @@ private:
     void LogReplaced();
     // Brings the cached paths up to the data directory in use.
     void UpdatePaths();
+    // Runs a save's encode and read-back check once, writing nothing, so that what saves of this
+    // graph's shape need is made at load and the first save of a session allocates as little as
+    // the later ones.
+    void PrepareSaves();
 
     std::unique_ptr<GameData> data_;
     // Reused by every save: the new archive, the one on disk, the temporary file read back, and
