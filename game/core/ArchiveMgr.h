@@ -4,11 +4,14 @@
 // read back, and renamed over the old one, which is kept as gamesave.save.bak. What the reader
 // would reject is never written, the backup only ever holds an archive that reads back, and a save
 // whose bytes equal the archive on disk writes nothing. A failed save leaves the old archive and
-// its backup whole and is logged, never thrown. An archive that cannot be read is renamed aside
-// (gamesave.save.bad-<unix time>) so no later save destroys it, and a readable backup is preferred
-// over a fresh graph.
+// its backup whole and is logged, never thrown. Once the first save of a game is done, a save of
+// the same shape allocates nothing: the encoder, the read-back check (which decodes into a graph of
+// records kept for it), the file buffers and the paths all keep their memory. An archive that
+// cannot be read is renamed aside (gamesave.save.bad-<unix time>) so no later save destroys it, and
+// a readable backup is preferred over a fresh graph.
 #pragma once
 
+#include "game/core/ArchiveCodec.h"
 #include "game/core/GameData.h"
 
 #include <cstdint>
@@ -68,8 +71,13 @@ private:
                                                  std::string& error);
     static void MoveAside(const std::filesystem::path& path);
     // Empty when bytes decode as an archive, else why not.
-    static std::string CheckReadsBack(const std::vector<uint8_t>& bytes);
+    std::string CheckReadsBack(const std::vector<uint8_t>& bytes);
     void RewriteGuideStep();
+    // Logs the members whose non-finite values were saved as defaults, when they are not the
+    // ones the last save logged (the records keep their values, so every save meets them).
+    void LogReplaced();
+    // Brings the cached paths up to the data directory in use.
+    void UpdatePaths();
 
     std::unique_ptr<GameData> data_;
     // Reused by every save: the new archive, the one on disk, the temporary file read back, and
@@ -78,6 +86,16 @@ private:
     std::vector<uint8_t> disk_;
     std::vector<uint8_t> readBack_;
     std::vector<uint8_t> verified_;
+    ArchiveCodec codec_;
+    std::unique_ptr<GameData> checked_ = std::make_unique<GameData>(); // the read-back decode
+    std::string checkError_;                                           // its error, when it fails
+    std::vector<const char*> replaced_;
+    std::vector<const char*> loggedReplaced_;
+    // The paths of the data directory dir_: archive, backup, temporary file.
+    std::filesystem::path dir_;
+    std::filesystem::path archive_;
+    std::filesystem::path backup_;
+    std::filesystem::path temp_;
     std::function<std::optional<GuideProgress>()> guide_;
     std::function<bool()> isShield_;
 };

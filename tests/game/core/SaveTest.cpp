@@ -242,7 +242,7 @@ TEST_F(Saves, TheStreamWriterRefusesWhatItsReaderRejects) {
         o->values[1] = Value::Of(g.NewString(c.text));
         std::vector<uint8_t> out;
         try {
-            Writer::Write(*o, out);
+            Writer().Write(*o, out);
             ADD_FAILURE() << "written: " << c.error;
         } catch (const WriteError& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
@@ -372,7 +372,7 @@ std::vector<uint8_t> AmplifyingArchive(int32_t refs, int32_t count) {
     }
     player->values[static_cast<size_t>(states)] = Value::Of(arr);
     std::vector<uint8_t> out;
-    Writer::Write(*root, out);
+    Writer().Write(*root, out);
     return out;
 }
 
