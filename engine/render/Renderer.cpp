@@ -116,6 +116,50 @@ bool AsRectQuad(const SDL_Vertex* v, const int* idx, RectQuad& out) {
     return count == 4;
 }
 
+// Whether SDL's software renderer takes two triangles (`prev`, then `cur`, three indices each)
+// for an upright rectangle and copies or fills it as one: its own test, step by step
+// (SDL_SW_RenderGeometryRaw in SDL 2.26), which compares indices, not positions.
+bool SdlTakesPairAsRect(const SDL_Vertex* v, const int* prev, const int* cur) {
+    int shared = 0;
+    for (int j = 0; j < 3; ++j) {
+        shared += (prev[j] == cur[0] || prev[j] == cur[1] || prev[j] == cur[2]) ? 1 : 0;
+    }
+    if (shared != 2) {
+        return false;
+    }
+    const int k0 = cur[0], k1 = cur[1], k2 = cur[2];
+    const float x0 = v[k0].position.x, y0 = v[k0].position.y;
+    const float x1 = v[k1].position.x, y1 = v[k1].position.y;
+    const float x2 = v[k2].position.x, y2 = v[k2].position.y;
+    int a = 0;
+    if (x0 <= x1 && y0 <= y1) {
+        a = (x0 <= x2 && y0 <= y2) ? k0 : k2;
+    } else {
+        a = (x1 <= x2 && y1 <= y2) ? k1 : k2;
+    }
+    int b = 0;
+    if (x0 >= x1 && y0 >= y1) {
+        b = (x0 >= x2 && y0 >= y2) ? k0 : k2;
+    } else {
+        b = (x1 >= x2 && y1 >= y2) ? k1 : k2;
+    }
+    const int c = (k0 != a && k0 != b) ? k0 : (k1 != a && k1 != b) ? k1 : k2;
+    const int c2 = (prev[0] != a && prev[0] != b)   ? prev[0]
+                   : (prev[1] != a && prev[1] != b) ? prev[1]
+                                                    : prev[2];
+    const SDL_FPoint& pa = v[a].position;
+    const SDL_FPoint& pb = v[b].position;
+    for (int third : {c, c2}) {
+        const SDL_FPoint& p = v[third].position;
+        if (!((pa.x == p.x && pb.y == p.y) || (pa.y == p.y && pb.x == p.x))) {
+            return false;
+        }
+    }
+    return std::memcmp(&v[a].color, &v[b].color, sizeof(SDL_Color)) == 0 &&
+           std::memcmp(&v[a].color, &v[c].color, sizeof(SDL_Color)) == 0 &&
+           std::memcmp(&v[a].color, &v[c2].color, sizeof(SDL_Color)) == 0;
+}
+
 // Whole-pixel bounds of some vertices.
 SDL_Rect BoundsOf(const SDL_Vertex* v, const int* idx, int count) {
     float x0 = 3.4e38f, y0 = 3.4e38f, x1 = -3.4e38f, y1 = -3.4e38f;
@@ -267,6 +311,9 @@ Renderer::~Renderer() {
             if (c.texture != nullptr) {
                 SDL_DestroyTexture(c.texture);
             }
+        }
+        if (rasterScratch_ != nullptr) {
+            SDL_DestroyTexture(rasterScratch_);
         }
         SDL_DestroyRenderer(renderer_);
     }
@@ -788,6 +835,7 @@ bool Renderer::ClearIsRedundant(int commandIndex) const {
 }
 
 void Renderer::Execute(bool partial) {
+    rasterCommand_ = -1;
     if (software_) {
         FindOccluders();
     }
@@ -968,7 +1016,7 @@ void Renderer::ExecuteGeometry(int commandIndex) {
     auto submit = [&](int from, int count) {
         const SDL_Rect bounds = BoundsOf(v, idx + from, count);
         if (InPass(bounds) && !Hidden(commandIndex, from, bounds)) {
-            SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + from, count);
+            DrawTriangles(commandIndex, from, count);
         }
     };
     auto flushRun = [&](int end) {
@@ -1024,6 +1072,201 @@ void Renderer::ExecuteGeometry(int commandIndex) {
         DrawRect(c.texture, src, dst, r.color, r.flip);
     }
     flushRun(c.indexCount);
+}
+
+bool Renderer::RasterSourceFor(int commandIndex) {
+    if (rasterCommand_ == commandIndex) {
+        return rasterSource_;
+    }
+    rasterCommand_ = commandIndex;
+    rasterSource_ = false;
+    const Command& c = frame_.commands[static_cast<size_t>(commandIndex)];
+    Uint32 format = 0;
+    int access = 0;
+    SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+    if (c.texture == nullptr ||
+        SDL_QueryTexture(c.texture, &format, &access, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_GetTextureBlendMode(c.texture, &mode) != 0 ||
+        (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE)) {
+        return false;
+    }
+    // SDL draws nothing of a call with a texture coordinate out of range: left to it.
+    const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+    for (int i = 0; i < c.vertexCount; ++i) {
+        const SDL_FPoint& t = v[i].tex_coord;
+        if (!(t.x >= 0.0f && t.x <= 1.0f && t.y >= 0.0f && t.y <= 1.0f)) {
+            return false;
+        }
+    }
+    rasterSource_ = true;
+    return true;
+}
+
+void Renderer::DrawTriangles(int commandIndex, int from, int count) {
+    const Command& c = frame_.commands[static_cast<size_t>(commandIndex)];
+    const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+    const int* idx = frame_.indices.data() + c.firstIndex;
+    if (count % 3 != 0 || !RasterSourceFor(commandIndex)) {
+        SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + from, count);
+        return;
+    }
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &texW, &texH);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(c.texture, &mode);
+    const TriangleRaster::Blend blend =
+        mode == SDL_BLENDMODE_NONE ? TriangleRaster::Blend::None : TriangleRaster::Blend::Blend;
+    // SDL pairs each triangle with the one before it: a pair it takes for a rectangle it copies
+    // (or fills) as one, any other triangle it rasterises alone. The same walk here.
+    auto draw = [&](int t) {
+        const SDL_Vertex* p[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+        const bool uniform = std::memcmp(&p[0]->color, &p[1]->color, sizeof(SDL_Color)) == 0 &&
+                             std::memcmp(&p[0]->color, &p[2]->color, sizeof(SDL_Color)) == 0;
+        TriangleRaster::Corner corners[3];
+        for (int k = 0; k < 3; ++k) {
+            corners[k] =
+                TriangleRaster::FromVertex(p[k]->position.x, p[k]->position.y, p[k]->tex_coord.x,
+                                           p[k]->tex_coord.y, texW, texH);
+        }
+        const TriangleRaster tri(corners, p[0]->color, blend, texW, texH);
+        if (tri.kind() == TriangleRaster::Kind::Empty) {
+            return;
+        }
+        if (!uniform || tri.kind() != TriangleRaster::Kind::Ready) {
+            // Shaded corners, or beyond what is reproduced here: SDL draws it.
+            FlushRasterOrSubmit(commandIndex);
+            SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + t, 3);
+            return;
+        }
+        // Triangles far apart are drawn in separate batches: reading back and copying the box
+        // between them would cost more than it saves.
+        const SDL_Rect& b = tri.bounds();
+        const int64_t area = static_cast<int64_t>(b.w) * b.h;
+        if (!rasterBatch_.empty()) {
+            SDL_Rect box;
+            SDL_UnionRect(&rasterBox_, &b, &box);
+            if (static_cast<int64_t>(box.w) * box.h > 2 * (rasterArea_ + area) + 1024) {
+                FlushRasterOrSubmit(commandIndex);
+            }
+        }
+        if (rasterBatch_.empty()) {
+            rasterBox_ = b;
+            rasterArea_ = 0;
+        } else {
+            SDL_UnionRect(&rasterBox_, &b, &rasterBox_);
+        }
+        rasterArea_ += area;
+        rasterBatch_.push_back(tri);
+        rasterBatchIndices_.push_back(t);
+    };
+    int prev = -1;
+    for (int t = from; t < from + count; t += 3) {
+        if (prev < 0) {
+            prev = t;
+            continue;
+        }
+        if (SdlTakesPairAsRect(v, idx + prev, idx + t)) {
+            FlushRasterOrSubmit(commandIndex);
+            const int pair[6] = {idx[prev], idx[prev + 1], idx[prev + 2],
+                                 idx[t],    idx[t + 1],    idx[t + 2]};
+            SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, pair, 6);
+            prev = -1;
+            continue;
+        }
+        draw(prev);
+        prev = t;
+    }
+    if (prev >= 0) {
+        draw(prev);
+    }
+    FlushRasterOrSubmit(commandIndex);
+}
+
+void Renderer::FlushRasterOrSubmit(int commandIndex) {
+    if (rasterBatch_.empty()) {
+        return;
+    }
+    if (!FlushRaster(commandIndex)) {
+        const Command& c = frame_.commands[static_cast<size_t>(commandIndex)];
+        const SDL_Vertex* v = frame_.vertices.data() + c.firstVertex;
+        const int* idx = frame_.indices.data() + c.firstIndex;
+        for (int t : rasterBatchIndices_) {
+            SDL_RenderGeometry(renderer_, c.texture, v, c.vertexCount, idx + t, 3);
+        }
+    }
+    rasterBatch_.clear();
+    rasterBatchIndices_.clear();
+}
+
+bool Renderer::FlushRaster(int commandIndex) {
+    const Command& c = frame_.commands[static_cast<size_t>(commandIndex)];
+    // The covered box, within the target and its clip rectangle.
+    SDL_Rect target{0, 0, outputWidth_, outputHeight_};
+    if (executingTarget_ != nullptr) {
+        SDL_QueryTexture(executingTarget_, nullptr, nullptr, &target.w, &target.h);
+    }
+    SDL_Rect box;
+    if (!SDL_IntersectRect(&rasterBox_, &target, &box)) {
+        return true;
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&box, &clip, &box)) {
+            return true;
+        }
+    }
+    if (box.w > rasterScratchWidth_ || box.h > rasterScratchHeight_) {
+        // Grown in steps, so that a steady frame never makes it again.
+        const int w = std::max(rasterScratchWidth_, (box.w + 63) / 64 * 64);
+        const int h = std::max(rasterScratchHeight_, (box.h + 63) / 64 * 64);
+        SDL_Texture* grown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (grown == nullptr) {
+            return false;
+        }
+        SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_NONE);
+        if (rasterScratch_ != nullptr) {
+            SDL_DestroyTexture(rasterScratch_);
+        }
+        rasterScratch_ = grown;
+        rasterScratchWidth_ = w;
+        rasterScratchHeight_ = h;
+    }
+    void* scratchPixels = nullptr;
+    int scratchPitch = 0;
+    if (SDL_LockTexture(rasterScratch_, nullptr, &scratchPixels, &scratchPitch) != 0) {
+        return false;
+    }
+    // What the target holds under the box, drawn into, and put back whole.
+    if (SDL_RenderReadPixels(renderer_, &box, SDL_PIXELFORMAT_ARGB8888, scratchPixels,
+                             scratchPitch) != 0) {
+        SDL_UnlockTexture(rasterScratch_);
+        return false;
+    }
+    void* sourcePixels = nullptr;
+    int sourcePitch = 0;
+    int texW = 0, texH = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &texW, &texH);
+    if (SDL_LockTexture(c.texture, nullptr, &sourcePixels, &sourcePitch) != 0) {
+        SDL_UnlockTexture(rasterScratch_);
+        return false;
+    }
+    // SDL's software renderer hands out the streaming texture's own pixels on lock: what was
+    // uploaded is read back as it is.
+    const TriangleRaster::Image source{static_cast<uint32_t*>(sourcePixels), sourcePitch / 4, texW,
+                                       texH};
+    TriangleRaster::Image scratch{static_cast<uint32_t*>(scratchPixels), scratchPitch / 4, box.w,
+                                  box.h};
+    for (const TriangleRaster& tri : rasterBatch_) {
+        tri.Draw(source, scratch, {box.x, box.y}, box);
+    }
+    SDL_UnlockTexture(c.texture);
+    SDL_UnlockTexture(rasterScratch_);
+    const SDL_Rect from{0, 0, box.w, box.h};
+    SDL_RenderCopy(renderer_, rasterScratch_, &from, &box);
+    return true;
 }
 
 void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/TriangleRaster.h"
 
 #include <SDL_rect.h>
 #include <SDL_render.h>
@@ -55,6 +56,8 @@ public:
     uint64_t serial() const { return serial_; }
     SDL_Window* window() const { return window_; }
     bool headless() const { return window_ == nullptr; }
+    // SDL's software renderer draws (headless, or a window without an accelerated renderer).
+    bool software() const { return software_; }
 
     // Output size in pixels and where the canvas sits in it (letterbox).
     int outputWidth() const { return outputWidth_; }
@@ -214,6 +217,18 @@ private:
     // Whether `bounds` (target pixels) meets the part being drawn (always, when drawing in full).
     bool InPass(const SDL_Rect& bounds) const;
     void ExecuteGeometry(int commandIndex);
+    // Triangles of a command that form no upright rectangle (`count` of its indices from `from`):
+    // on the software renderer drawn here with SDL's own rule where the texture allows it, the rest
+    // (and the pairs SDL takes for rectangles) by SDL, in their order.
+    void DrawTriangles(int commandIndex, int from, int count);
+    // Whether DrawTriangles can draw the command's triangles itself (its texture's pixels are
+    // reachable, its blend mode and texture coordinates are ones SDL's triangle path takes).
+    bool RasterSourceFor(int commandIndex);
+    // Draws the triangles gathered in rasterBatch_: the part of the target they cover is read
+    // back, drawn into and copied back unblended. False (nothing drawn) when that fails.
+    bool FlushRaster(int commandIndex);
+    // FlushRaster, and SDL draws the gathered triangles when it could not.
+    void FlushRasterOrSubmit(int commandIndex);
     void FindOccluders();
     bool ClearIsRedundant(int commandIndex) const;
     bool Hidden(int commandIndex, int quadIndex, const SDL_Rect& bounds) const;
@@ -268,6 +283,19 @@ private:
     std::vector<Occluder> occluders_;
     std::vector<int> segments_; // per command of the frame being drawn
     SDL_Texture* executingTarget_ = nullptr;
+    // Triangles drawn by the processor (software renderer): the command whose texture was last
+    // looked at and whether it can be, the triangles gathered to be drawn together (and the
+    // offsets of their indices, should SDL have to draw them after all), the box they cover, and
+    // a streaming texture that carries the covered pixels back to the target.
+    int rasterCommand_ = -1;
+    bool rasterSource_ = false;
+    std::vector<TriangleRaster> rasterBatch_;
+    std::vector<int> rasterBatchIndices_;
+    SDL_Rect rasterBox_{0, 0, 0, 0};
+    int64_t rasterArea_ = 0;
+    SDL_Texture* rasterScratch_ = nullptr;
+    int rasterScratchWidth_ = 0;
+    int rasterScratchHeight_ = 0;
 };
 
 } // namespace engine

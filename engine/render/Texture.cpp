@@ -84,7 +84,19 @@ std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface) {
         return nullptr;
     }
     std::shared_ptr<Texture> t(new Texture());
-    t->texture_ = SDL_CreateTextureFromSurface(renderer->sdl(), rgba);
+    if (renderer->software()) {
+        // Streaming on the software renderer: the renderer reads a streaming texture's pixels
+        // where it draws rotated pictures itself. Drawn exactly as a static texture is.
+        t->texture_ = SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+        if (t->texture_ &&
+            SDL_UpdateTexture(t->texture_, nullptr, rgba->pixels, rgba->pitch) != 0) {
+            SDL_DestroyTexture(t->texture_);
+            t->texture_ = nullptr;
+        }
+    } else {
+        t->texture_ = SDL_CreateTextureFromSurface(renderer->sdl(), rgba);
+    }
     t->rendererSerial_ = renderer->serial();
     t->width_ = rgba->w;
     t->height_ = rgba->h;
