@@ -103,6 +103,10 @@ void SyncDirectory(const fs::path& dir) {
 
 } // namespace
 
+ArchiveMgr::ArchiveMgr() : codec_(std::make_unique<ArchiveCodec>()) {}
+
+ArchiveMgr::~ArchiveMgr() = default;
+
 ArchiveMgr& ArchiveMgr::instance() {
     auto& instance = Instance();
     if (!instance) {
@@ -212,7 +216,7 @@ void ArchiveMgr::PrepareSaves() {
     try {
         buffer_.clear();
         replaced_.clear();
-        codec_.Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
+        codec_->Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
         CheckReadsBack(buffer_);
     } catch (const std::exception&) {
         // The save that meets it says why.
@@ -265,7 +269,7 @@ bool ArchiveMgr::SaveGame() {
     try {
         buffer_.clear();
         replaced_.clear();
-        codec_.Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
+        codec_->Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("gamesave not written: ") + e.what());
         return false;
@@ -328,7 +332,7 @@ std::string ArchiveMgr::CheckReadsBack(const std::vector<uint8_t>& bytes) {
     try {
         std::string errorType;
         checkError_.clear();
-        if (codec_.Decode(bytes, *checked_, errorType, checkError_)) {
+        if (codec_->Decode(bytes, *checked_, errorType, checkError_)) {
             return {};
         }
         return errorType + ": " + checkError_;

@@ -11,7 +11,6 @@
 // a readable backup is preferred over a fresh graph.
 #pragma once
 
-#include "game/core/ArchiveCodec.h"
 #include "game/core/GameData.h"
 
 #include <cstdint>
@@ -21,6 +20,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class ArchiveCodec;
 
 class ArchiveMgr {
 public:
@@ -62,8 +63,10 @@ public:
     static std::filesystem::path ArchivePath();
     static std::filesystem::path BackupPath();
 
+    ~ArchiveMgr();
+
 private:
-    ArchiveMgr() = default;
+    ArchiveMgr();
     bool newGame_ = false;
 
     // The graph in the file at path, or null with the reason in error.
@@ -90,7 +93,7 @@ private:
     std::vector<uint8_t> disk_;
     std::vector<uint8_t> readBack_;
     std::vector<uint8_t> verified_;
-    ArchiveCodec codec_;
+    std::unique_ptr<ArchiveCodec> codec_;
     std::unique_ptr<GameData> checked_ = std::make_unique<GameData>(); // the read-back decode
     std::string checkError_;                                           // its error, when it fails
     std::vector<const char*> replaced_;
