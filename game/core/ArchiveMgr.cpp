@@ -103,9 +103,22 @@ void SyncDirectory(const fs::path& dir) {
 
 } // namespace
 
-ArchiveMgr::ArchiveMgr() : codec_(std::make_unique<ArchiveCodec>()) {}
+ArchiveMgr::ArchiveMgr() : codec_(std::make_unique<ArchiveCodec>()) {
+    check_.codec = codec_.get();
+    check_.graph = checked_.get();
+}
 
-ArchiveMgr::~ArchiveMgr() = default;
+ArchiveMgr::~ArchiveMgr() {
+    // What was handed over is written before the writer ends.
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(writerMutex_);
+            stopWriter_ = true;
+        }
+        wake_.notify_one();
+        writer_.join();
+    }
+}
 
 ArchiveMgr& ArchiveMgr::instance() {
     auto& instance = Instance();
@@ -178,6 +191,7 @@ void ArchiveMgr::MoveAside(const fs::path& path) {
 }
 
 void ArchiveMgr::LoadGame(const std::function<void(GameData&)>& complete) {
+    WaitForWriter();
     const fs::path path = ArchivePath();
     const fs::path backup = BackupPath();
     std::error_code ec;
@@ -217,13 +231,14 @@ void ArchiveMgr::PrepareSaves() {
         buffer_.clear();
         replaced_.clear();
         codec_->Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
-        CheckReadsBack(buffer_);
+        CheckReadsBack(check_, buffer_);
     } catch (const std::exception&) {
         // The save that meets it says why.
     }
     // Room for an archive that grows a little; the vectors grow further if it grows more.
     const size_t room = buffer_.size() + buffer_.size() / 4;
-    for (std::vector<uint8_t>* bytes : {&buffer_, &disk_, &readBack_, &verified_}) {
+    for (std::vector<uint8_t>* bytes :
+         {&buffer_, &disk_, &readBack_, &verified_, &pending_, &writing_}) {
         bytes->reserve(room);
     }
 }
@@ -243,6 +258,7 @@ void ArchiveMgr::UpdatePaths() {
     if (!archive_.empty() && dir.native() == dir_.native()) {
         return;
     }
+    WaitForWriter(); // it writes to the old paths
     dir_ = dir;
     archive_ = ArchivePath();
     backup_ = BackupPath();
@@ -260,7 +276,7 @@ void ArchiveMgr::LogReplaced() {
     loggedReplaced_ = replaced_;
 }
 
-bool ArchiveMgr::SaveGame() {
+bool ArchiveMgr::EncodeForSave() {
     if (!data_) {
         engine::Log::Error("gamesave not written: no game data loaded");
         return false;
@@ -276,28 +292,99 @@ bool ArchiveMgr::SaveGame() {
     }
     LogReplaced();
     // What the reader cannot take back is never written.
-    if (std::string error = CheckReadsBack(buffer_); !error.empty()) {
+    if (std::string error = CheckReadsBack(check_, buffer_); !error.empty()) {
         engine::Log::Error("gamesave not written: the archive would not read back: " + error);
         return false;
     }
     UpdatePaths();
+    return true;
+}
+
+bool ArchiveMgr::SaveGame() {
+    WaitForWriter();
+    return EncodeForSave() && WriteArchive(buffer_, check_);
+}
+
+bool ArchiveMgr::SaveGameInBackground() {
+    if (!EncodeForSave()) {
+        return false;
+    }
+    std::lock_guard lock(writerMutex_);
+    // Swapped, not copied: both buffers keep their room, so a handover allocates nothing.
+    pending_.swap(buffer_);
+    pendingReady_ = true;
+    if (!writer_.joinable()) {
+        writerCodec_ = std::make_unique<ArchiveCodec>();
+        writerChecked_ = std::make_unique<GameData>();
+        writerCheck_.codec = writerCodec_.get();
+        writerCheck_.graph = writerChecked_.get();
+        writing_.reserve(pending_.capacity());
+        writer_ = std::thread([this] { WriterLoop(); });
+    }
+    wake_.notify_one();
+    return true;
+}
+
+std::optional<bool> ArchiveMgr::TakeWriteResult() {
+    const int result = writeResult_.exchange(-1);
+    if (result < 0) {
+        return std::nullopt;
+    }
+    return result == 1;
+}
+
+void ArchiveMgr::WaitForWriter() {
+    std::unique_lock lock(writerMutex_);
+    idle_.wait(lock, [this] { return !pendingReady_ && !writerBusy_; });
+}
+
+void ArchiveMgr::WriterLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pendingReady_ || stopWriter_; });
+        if (!pendingReady_) {
+            return; // stopping, and nothing is left to write
+        }
+        writing_.swap(pending_);
+        pendingReady_ = false;
+        writerBusy_ = true;
+        lock.unlock();
+        bool written = false;
+        try {
+            written = WriteArchive(writing_, writerCheck_);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("gamesave not written: ") + e.what());
+        }
+        lock.lock();
+        writerBusy_ = false;
+        // A failure stays reported until it is taken, even when a later write succeeds.
+        int expected = -1;
+        if (!writeResult_.compare_exchange_strong(expected, written ? 1 : 0) && !written) {
+            writeResult_.store(0);
+        }
+        idle_.notify_all();
+    }
+}
+
+bool ArchiveMgr::WriteArchive(const std::vector<uint8_t>& bytes, ReadBack& check) {
     const fs::path& path = archive_;
     const fs::path& backup = backup_;
     // The archive on disk, if it is one: equal bytes need no write; an archive that reads back
     // becomes the backup, anything else leaves the backup as it is.
     const bool current = ReadWhole(path, MaxArchiveBytes, disk_);
-    if (current && disk_ == buffer_) {
+    if (current && disk_ == bytes) {
         return true;
     }
-    const bool currentGood = current && (disk_ == verified_ || CheckReadsBack(disk_).empty());
+    const bool currentGood =
+        current && (disk_ == verified_ || CheckReadsBack(check, disk_).empty());
 
     const fs::path& temp = temp_;
-    if (std::string error = WriteTemp(temp, buffer_); !error.empty()) {
+    if (std::string error = WriteTemp(temp, bytes); !error.empty()) {
         engine::Log::Error("gamesave not written: " + error);
         return false;
     }
     // The bytes on disk, read back: a file that does not hold what was written is never renamed.
-    if (!ReadWhole(temp, MaxArchiveBytes, readBack_) || readBack_ != buffer_) {
+    if (!ReadWhole(temp, MaxArchiveBytes, readBack_) || readBack_ != bytes) {
         ::unlink(temp.c_str());
         engine::Log::Error("gamesave not written: the temporary file does not read back");
         return false;
@@ -324,18 +411,18 @@ bool ArchiveMgr::SaveGame() {
         return false;
     }
     SyncDirectory(dir_);
-    verified_ = buffer_;
+    verified_ = bytes;
     return true;
 }
 
-std::string ArchiveMgr::CheckReadsBack(const std::vector<uint8_t>& bytes) {
+std::string ArchiveMgr::CheckReadsBack(ReadBack& check, const std::vector<uint8_t>& bytes) {
     try {
         std::string errorType;
-        checkError_.clear();
-        if (codec_->Decode(bytes, *checked_, errorType, checkError_)) {
+        check.error.clear();
+        if (check.codec->Decode(bytes, *check.graph, errorType, check.error)) {
             return {};
         }
-        return errorType + ": " + checkError_;
+        return errorType + ": " + check.error;
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -13,12 +13,16 @@
 
 #include "game/core/GameData.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ArchiveCodec;
@@ -46,6 +50,17 @@ public:
     // the reader would reject, a write that failed or did not read back); the previous archive
     // and its backup are then untouched.
     bool SaveGame();
+    // The same save with its file half (write, read back, backup, rename, the disk's flushes)
+    // on a writer thread, so that the disk never holds a frame: the graph is encoded and
+    // checked here, and false (logged) means it was not handed over. A save handed over while
+    // another waits replaces it (the newest state wins). The outcome comes from TakeWriteResult;
+    // SaveGame and LoadGame first wait for the writer.
+    bool SaveGameInBackground();
+    // The outcome of the background writes finished since the last call (false when one of them
+    // failed), or nothing.
+    std::optional<bool> TakeWriteResult();
+    // Returns once no background write waits or runs.
+    void WaitForWriter();
 
     // Whether the last LoadGame made a new graph (no archive, or none that reads): a first start.
     bool isNewGame() const { return newGame_; }
@@ -73,8 +88,19 @@ private:
     static std::unique_ptr<GameData> ReadArchive(const std::filesystem::path& path,
                                                  std::string& error);
     static void MoveAside(const std::filesystem::path& path);
+    // The decoder of a read-back check and the records it decodes into; one per thread.
+    struct ReadBack {
+        ArchiveCodec* codec = nullptr;
+        GameData* graph = nullptr;
+        std::string error;
+    };
     // Empty when bytes decode as an archive, else why not.
-    std::string CheckReadsBack(const std::vector<uint8_t>& bytes);
+    static std::string CheckReadsBack(ReadBack& check, const std::vector<uint8_t>& bytes);
+    // Encodes the graph into buffer_ and checks that it reads back; false (logged) when not.
+    bool EncodeForSave();
+    // The file half of a save: bytes (already checked) become the archive.
+    bool WriteArchive(const std::vector<uint8_t>& bytes, ReadBack& check);
+    void WriterLoop();
     void RewriteGuideStep();
     // Logs the members whose non-finite values were saved as defaults, when they are not the
     // ones the last save logged (the records keep their values, so every save meets them).
@@ -95,7 +121,7 @@ private:
     std::vector<uint8_t> verified_;
     std::unique_ptr<ArchiveCodec> codec_;
     std::unique_ptr<GameData> checked_ = std::make_unique<GameData>(); // the read-back decode
-    std::string checkError_;                                           // its error, when it fails
+    ReadBack check_;
     std::vector<const char*> replaced_;
     std::vector<const char*> loggedReplaced_;
     // The paths of the data directory dir_: archive, backup, temporary file.
@@ -103,6 +129,22 @@ private:
     std::filesystem::path archive_;
     std::filesystem::path backup_;
     std::filesystem::path temp_;
+    // The writer thread (started by the first background save) and what it shares with the
+    // saving thread: the bytes handed over, the ones being written, and the outcome.
+    std::thread writer_;
+    std::mutex writerMutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::vector<uint8_t> pending_;
+    std::vector<uint8_t> writing_;
+    bool pendingReady_ = false;
+    bool writerBusy_ = false;
+    bool stopWriter_ = false;
+    std::atomic<int> writeResult_{-1}; // -1 nothing new, 0 a write failed, 1 written
+    // The writer's own read-back check (of an archive on disk it did not write itself).
+    std::unique_ptr<ArchiveCodec> writerCodec_;
+    std::unique_ptr<GameData> writerChecked_;
+    ReadBack writerCheck_;
     std::function<std::optional<GuideProgress>()> guide_;
     std::function<bool()> isShield_;
 };
