@@ -8,7 +8,8 @@
 // the same shape allocates nothing: the encoder, the read-back check (which decodes into a graph of
 // records kept for it), the file buffers and the paths all keep their memory. An archive that
 // cannot be read is renamed aside (gamesave.save.bad-<unix time>) so no later save destroys it, and
-// a readable backup is preferred over a fresh graph.
+// a readable backup is preferred over a fresh graph. The game's periodic saves leave the file half
+// to a writer thread (SaveGameInBackground), so a slow disk never holds a frame.
 #pragma once
 
 #include "game/core/GameData.h"
