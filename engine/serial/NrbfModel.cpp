@@ -1,7 +1,9 @@
 // Object model helpers.
 #include "engine/serial/NrbfModel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace engine::nrbf {
 
@@ -111,33 +113,102 @@ const Value* ClassObject::Member(std::string_view name) const {
     return i < 0 || static_cast<size_t>(i) >= values.size() ? nullptr : &values[i];
 }
 
+Arena::~Arena() {
+    for (const Block& b : blocks_) {
+        ::operator delete(b.data, std::align_val_t(alignof(std::max_align_t)));
+    }
+}
+
+void Arena::AddBlock(size_t size) {
+    auto* data =
+        static_cast<std::byte*>(::operator new(size, std::align_val_t(alignof(std::max_align_t))));
+    blocks_.push_back({data, size});
+    used_ = 0;
+}
+
+void* Arena::do_allocate(size_t bytes, size_t alignment) {
+    if (!blocks_.empty()) {
+        Block& b = blocks_.back();
+        const auto base = reinterpret_cast<uintptr_t>(b.data);
+        const size_t at = ((base + used_ + alignment - 1) & ~(uintptr_t(alignment) - 1)) - base;
+        if (at <= b.size && bytes <= b.size - at) {
+            used_ = at + bytes;
+            return b.data + at;
+        }
+    }
+    // Each new block at least doubles what the arena holds, so a graph needs few of them.
+    const size_t held = Capacity();
+    AddBlock(std::max({firstBlock_, held, bytes + alignment}));
+    Block& b = blocks_.back();
+    const auto base = reinterpret_cast<uintptr_t>(b.data);
+    const size_t at = ((base + alignment - 1) & ~(uintptr_t(alignment) - 1)) - base;
+    used_ = at + bytes;
+    return b.data + at;
+}
+
+void Arena::Reset() {
+    if (blocks_.size() > 1) {
+        // One block of the size that was needed: the next graph of this size fits in it.
+        const size_t total = Capacity();
+        for (const Block& b : blocks_) {
+            ::operator delete(b.data, std::align_val_t(alignof(std::max_align_t)));
+        }
+        blocks_.clear();
+        AddBlock(total);
+    }
+    used_ = 0;
+}
+
+size_t Arena::Capacity() const {
+    size_t total = 0;
+    for (const Block& b : blocks_) {
+        total += b.size;
+    }
+    return total;
+}
+
 Graph::~Graph() {
+    DestroyNodes();
+}
+
+void Graph::DestroyNodes() {
     root = nullptr;
     for (Node* node : nodes_) {
         node->~Node();
     }
+    nodes_.clear();
+    adopted_.clear();
 }
 
-ClassObject* Graph::NewClass(std::shared_ptr<const ClassLayout> layout, bool isValueType) {
+void Graph::Clear() {
+    DestroyNodes();
+    arena_.Reset();
+}
+
+ClassObject* Graph::NewClass(const std::shared_ptr<const ClassLayout>& layout, bool isValueType) {
     ClassObject* node = Make<ClassObject>();
     node->values.resize(layout->memberNames.size());
-    node->layout = std::move(layout);
+    node->layout = layout;
     node->isValueType = isValueType;
     return node;
 }
 
-ArrayObject* Graph::NewArray(TypeSpec elementType, int32_t length) {
+ArrayObject* Graph::NewArray(const TypeSpec& elementType, int32_t length) {
     ArrayObject* node = Make<ArrayObject>();
-    node->elementType = std::move(elementType);
+    node->elementType = elementType;
     node->lengths[0] = length;
     node->values.resize(static_cast<size_t>(length));
     return node;
 }
 
-StringObject* Graph::NewString(std::string text) {
+StringObject* Graph::NewString(std::string_view text) {
     StringObject* node = Make<StringObject>();
-    node->text = std::move(text);
+    node->text = text;
     return node;
+}
+
+std::shared_ptr<ClassLayout> Graph::NewLayout() {
+    return std::allocate_shared<ClassLayout>(std::pmr::polymorphic_allocator<ClassLayout>(&arena_));
 }
 
 } // namespace engine::nrbf

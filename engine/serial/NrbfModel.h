@@ -3,8 +3,10 @@
 // records onto it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <memory_resource>
 #include <string>
@@ -63,41 +65,102 @@ std::string_view PrimitiveTypeName(PrimitiveType type);
 // string and the writer refuses to write one.
 bool IsValidUtf8(const uint8_t* s, size_t n);
 
+// Memory handed out from blocks that are kept: Reset makes all of it free again without giving
+// it back, so a graph rebuilt to the same size allocates nothing. Deallocation is a no-op; memory
+// returns by Reset or with the arena. A Reset after growth merges the blocks into one.
+class Arena final : public std::pmr::memory_resource {
+public:
+    explicit Arena(size_t firstBlock = 16384) : firstBlock_(firstBlock) {}
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+    ~Arena() override;
+
+    // Everything handed out is free again; nothing handed out before may be used after.
+    void Reset();
+    // Bytes held in blocks.
+    size_t Capacity() const;
+
+private:
+    void* do_allocate(size_t bytes, size_t alignment) override;
+    void do_deallocate(void*, size_t, size_t) override {}
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+    void AddBlock(size_t size);
+
+    struct Block {
+        std::byte* data;
+        size_t size;
+    };
+    size_t firstBlock_;
+    std::vector<Block> blocks_;
+    size_t used_ = 0; // bytes used in the last block
+};
+
 // The type of a member or of an array's elements, with the additional information the format
 // keeps: the primitive type (Primitive, PrimitiveArray) or the class name (SystemClass, Class) and,
-// for Class, the library's full name.
+// for Class, the library's full name. Its names use the memory it is made with (a graph's, in a
+// graph).
 struct TypeSpec {
+    using allocator_type = std::pmr::polymorphic_allocator<char>;
+
     BinaryType type = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::Int32;
-    std::string className;
-    std::string library;
+    std::pmr::string className;
+    std::pmr::string library;
 
-    static TypeSpec Primitive(PrimitiveType p) { return {BinaryType::Primitive, p, {}, {}}; }
-    static TypeSpec String() { return {BinaryType::String, PrimitiveType::Int32, {}, {}}; }
-    static TypeSpec Object() { return {BinaryType::Object, PrimitiveType::Int32, {}, {}}; }
-    static TypeSpec SystemClass(std::string name) {
-        return {BinaryType::SystemClass, PrimitiveType::Int32, std::move(name), {}};
+    TypeSpec() = default;
+    explicit TypeSpec(const allocator_type& a) : className(a), library(a) {}
+    TypeSpec(BinaryType t, PrimitiveType p, std::string_view name = {}, std::string_view lib = {},
+             const allocator_type& a = {})
+        : type(t), primitive(p), className(name, a), library(lib, a) {}
+    TypeSpec(const TypeSpec& o, const allocator_type& a = {})
+        : type(o.type), primitive(o.primitive), className(o.className, a), library(o.library, a) {}
+    TypeSpec(TypeSpec&& o) noexcept = default;
+    TypeSpec(TypeSpec&& o, const allocator_type& a)
+        : type(o.type), primitive(o.primitive), className(std::move(o.className), a),
+          library(std::move(o.library), a) {}
+    TypeSpec& operator=(const TypeSpec&) = default;
+    TypeSpec& operator=(TypeSpec&&) = default;
+
+    static TypeSpec Primitive(PrimitiveType p) { return {BinaryType::Primitive, p}; }
+    static TypeSpec String() { return {BinaryType::String, PrimitiveType::Int32}; }
+    static TypeSpec Object() { return {BinaryType::Object, PrimitiveType::Int32}; }
+    static TypeSpec SystemClass(std::string_view name) {
+        return {BinaryType::SystemClass, PrimitiveType::Int32, name};
     }
-    static TypeSpec Class(std::string name, std::string library) {
-        return {BinaryType::Class, PrimitiveType::Int32, std::move(name), std::move(library)};
+    static TypeSpec Class(std::string_view name, std::string_view library) {
+        return {BinaryType::Class, PrimitiveType::Int32, name, library};
     }
-    static TypeSpec StringArray() {
-        return {BinaryType::StringArray, PrimitiveType::Int32, {}, {}};
-    }
-    static TypeSpec PrimitiveArray(PrimitiveType p) {
-        return {BinaryType::PrimitiveArray, p, {}, {}};
-    }
+    static TypeSpec StringArray() { return {BinaryType::StringArray, PrimitiveType::Int32}; }
+    static TypeSpec PrimitiveArray(PrimitiveType p) { return {BinaryType::PrimitiveArray, p}; }
 
     friend bool operator==(const TypeSpec&, const TypeSpec&) = default;
 };
 
 // A class's metadata: shared by every object of the class, written once per stream and reused.
+// The reader makes its layouts in the graph's memory: those must not be kept past the graph.
 struct ClassLayout {
-    std::string name;
-    std::string library; // empty for the system library (mscorlib): SystemClass... records
-    std::vector<std::string> memberNames;
-    std::vector<TypeSpec> memberTypes; // empty when the stream gave no member types
+    using allocator_type = std::pmr::polymorphic_allocator<char>;
+
+    std::pmr::string name;
+    std::pmr::string library; // empty for the system library (mscorlib): SystemClass... records
+    std::pmr::vector<std::pmr::string> memberNames;
+    std::pmr::vector<TypeSpec> memberTypes; // empty when the stream gave no member types
     bool hasTypes = true;
+
+    ClassLayout() = default;
+    explicit ClassLayout(const allocator_type& a)
+        : name(a), library(a), memberNames(a), memberTypes(a) {}
+    ClassLayout(std::string_view n, std::string_view lib,
+                std::initializer_list<std::string_view> members,
+                std::initializer_list<TypeSpec> types, const allocator_type& a = {})
+        : name(n, a), library(lib, a), memberNames(a), memberTypes(types, a) {
+        memberNames.reserve(members.size());
+        for (std::string_view m : members) {
+            memberNames.emplace_back(m);
+        }
+    }
 
     // Index of a member by name, or -1.
     int IndexOf(std::string_view member) const;
@@ -172,7 +235,8 @@ struct ClassObject : Node {
 
 struct ArrayObject : Node {
     explicit ArrayObject(std::pmr::memory_resource* pool = std::pmr::get_default_resource())
-        : Node(NodeKind::Array), lengths(1, 0, pool), lowerBounds(1, 0, pool), values(pool) {}
+        : Node(NodeKind::Array), lengths(1, 0, pool), lowerBounds(1, 0, pool), elementType(pool),
+          values(pool) {}
     ArrayShape shape = ArrayShape::Single;
     std::pmr::vector<int32_t> lengths;     // one per dimension
     std::pmr::vector<int32_t> lowerBounds; // one per dimension
@@ -181,12 +245,14 @@ struct ArrayObject : Node {
 };
 
 struct StringObject : Node {
-    explicit StringObject(std::pmr::memory_resource* = nullptr) : Node(NodeKind::String) {}
-    std::string text; // UTF-8
+    explicit StringObject(std::pmr::memory_resource* pool = std::pmr::get_default_resource())
+        : Node(NodeKind::String), text(pool) {}
+    std::pmr::string text; // UTF-8
 };
 
-// Owns every node of one object graph. Nodes and their values come from one growing pool, so a
-// graph costs a handful of allocations however many objects it holds.
+// Owns every node of one object graph. Nodes, their values, texts and the reader's layouts come
+// from one arena, so a graph costs a handful of allocations however many objects it holds, and
+// one rebuilt after Clear none once it has held a graph of that size.
 class Graph {
 public:
     Graph() = default;
@@ -194,14 +260,22 @@ public:
     Graph& operator=(const Graph&) = delete;
     ~Graph();
 
-    ClassObject* NewClass(std::shared_ptr<const ClassLayout> layout, bool isValueType = false);
-    ArrayObject* NewArray(TypeSpec elementType, int32_t length);
-    StringObject* NewString(std::string text);
+    // Destroys every node (root becomes null) and keeps the memory for the next graph.
+    void Clear();
+    // The graph's memory, for what is built alongside it (the reader's tables).
+    std::pmr::memory_resource* memory() { return &arena_; }
+
+    ClassObject* NewClass(const std::shared_ptr<const ClassLayout>& layout,
+                          bool isValueType = false);
+    ArrayObject* NewArray(const TypeSpec& elementType, int32_t length);
+    StringObject* NewString(std::string_view text);
+    // An empty layout in the graph's memory; it must not be kept past Clear or the graph.
+    std::shared_ptr<ClassLayout> NewLayout();
     // A node of type T (ClassObject, ArrayObject, StringObject) in the pool, left empty.
     template <class T>
     T* Make() {
-        void* at = pool_.allocate(sizeof(T), alignof(T));
-        T* node = new (at) T(&pool_);
+        void* at = arena_.allocate(sizeof(T), alignof(T));
+        T* node = new (at) T(&arena_);
         nodes_.push_back(node);
         return node;
     }
@@ -217,8 +291,10 @@ public:
     size_t NodeCount() const { return nodes_.size() + adopted_.size(); }
 
 private:
-    std::pmr::monotonic_buffer_resource pool_{16384};
-    std::vector<Node*> nodes_; // destroyed by ~Graph; their memory goes with the pool
+    void DestroyNodes();
+
+    Arena arena_;              // declared first: everything below may point into it
+    std::vector<Node*> nodes_; // destroyed by Clear and ~Graph; their memory stays in the arena
     std::vector<std::unique_ptr<Node>> adopted_;
 };
 

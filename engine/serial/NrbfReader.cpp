@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory_resource>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -22,14 +23,16 @@ bool IsValuePrimitive(uint8_t t) {
     return t >= 1 && t <= 16 && t != 4;
 }
 
+// Its tables live in the graph's memory, so a graph that is read again allocates nothing.
 class Parser {
 public:
-    explicit Parser(std::span<const uint8_t> bytes)
+    Parser(std::span<const uint8_t> bytes, Graph& graph)
         : begin_(bytes.data()), p_(bytes.data()), end_(bytes.data() + bytes.size()),
-          slotBudget_(bytes.size() + 65536), idLimit_(bytes.size() + 1),
-          graph_(std::make_unique<Graph>()) {}
+          slotBudget_(bytes.size() + 65536), idLimit_(bytes.size() + 1), graph_(graph),
+          alloc_(graph.memory()), positive_(alloc_), negative_(alloc_), objects_(alloc_),
+          layouts_(alloc_), libraries_(alloc_), fixups_(alloc_) {}
 
-    std::unique_ptr<Graph> Run() {
+    void Run() {
         if (p_ == end_) {
             Fail("the stream is empty");
         }
@@ -66,8 +69,7 @@ public:
         for (const auto& [slot, id] : fixups_) {
             *slot = Value::Of(Find(id, "a reference"));
         }
-        graph_->root = Find(rootId, "the root");
-        return std::move(graph_);
+        graph_.root = Find(rootId, "the root");
     }
 
 private:
@@ -109,8 +111,9 @@ private:
         return n;
     }
 
-    // Length-prefixed UTF-8 string; the prefix is a 7-bit varint of at most five bytes.
-    std::string String(const char* what) {
+    // Length-prefixed UTF-8 string; the prefix is a 7-bit varint of at most five bytes. The text
+    // stays in the input.
+    std::string_view String(const char* what) {
         uint32_t len = 0;
         for (int shift = 0;; shift += 7) {
             if (shift == 35) {
@@ -130,7 +133,7 @@ private:
             Fail(std::string("invalid UTF-8 in ") + what + " at offset " +
                  std::to_string(Offset()));
         }
-        std::string s(reinterpret_cast<const char*>(p_), len);
+        const std::string_view s(reinterpret_cast<const char*>(p_), len);
         p_ += len;
         return s;
     }
@@ -173,13 +176,13 @@ private:
 
     void ReadLibrary() {
         const int32_t id = I32("a library record");
-        std::string name = String("a library name");
-        if (!libraries_.emplace(id, std::move(name)).second) {
+        const std::string_view name = String("a library name");
+        if (!libraries_.emplace(id, name).second) {
             Fail("library id " + std::to_string(id) + " used twice");
         }
     }
 
-    const std::string& Library(int32_t id) {
+    std::string_view Library(int32_t id) {
         auto it = libraries_.find(id);
         if (it == libraries_.end()) {
             Fail("library " + std::to_string(id) + " was not declared");
@@ -258,7 +261,7 @@ private:
         }
         case PrimitiveType::Decimal: {
             Value v = Value::Primitive(t, 0);
-            v.node = graph_->NewString(String("a decimal value"));
+            v.node = graph_.NewString(String("a decimal value"));
             return v;
         }
         default:
@@ -266,23 +269,23 @@ private:
         }
     }
 
+    // In the graph's memory.
     TypeSpec AdditionalInfo(BinaryType type) {
         switch (type) {
         case BinaryType::Primitive:
-            return TypeSpec::Primitive(PrimitiveTag("a member type"));
         case BinaryType::PrimitiveArray:
-            return TypeSpec::PrimitiveArray(PrimitiveTag("a member type"));
+            return TypeSpec(type, PrimitiveTag("a member type"), {}, {}, alloc_);
         case BinaryType::SystemClass:
-            return TypeSpec::SystemClass(String("a class name"));
+            return TypeSpec(type, PrimitiveType::Int32, String("a class name"), {}, alloc_);
         case BinaryType::Class: {
-            std::string name = String("a class name");
-            return TypeSpec::Class(std::move(name), Library(I32("a class type")));
+            const std::string_view name = String("a class name");
+            return TypeSpec(type, PrimitiveType::Int32, name, Library(I32("a class type")), alloc_);
         }
         case BinaryType::String:
         case BinaryType::Object:
         case BinaryType::ObjectArray:
         case BinaryType::StringArray:
-            return TypeSpec{type, PrimitiveType::Int32, {}, {}};
+            return TypeSpec(type, PrimitiveType::Int32, {}, {}, alloc_);
         }
         Fail("invalid binary type");
     }
@@ -310,7 +313,7 @@ private:
             return ReadClass(rt, depth, inlined);
         case Rec::BinaryObjectString: {
             const int32_t id = I32("a string record");
-            StringObject* s = graph_->NewString(String("a string value"));
+            StringObject* s = graph_.NewString(String("a string value"));
             Register(id, s);
             return s;
         }
@@ -321,8 +324,9 @@ private:
                 Fail("negative array length");
             }
             const PrimitiveType t = PrimitiveTag("an array record");
-            return ReadPrimitiveArray(id, TypeSpec::Primitive(t), ArrayShape::Single, {length}, {0},
-                                      length);
+            const int32_t lowerBound = 0;
+            return ReadPrimitiveArray(id, TypeSpec::Primitive(t), ArrayShape::Single, {&length, 1},
+                                      {&lowerBound, 1}, length);
         }
         case Rec::ArraySingleObject:
         case Rec::ArraySingleString: {
@@ -331,9 +335,11 @@ private:
             if (length < 0) {
                 Fail("negative array length");
             }
-            TypeSpec type = rt == Rec::ArraySingleObject ? TypeSpec::Object() : TypeSpec::String();
-            return ReadRecordArray(id, std::move(type), ArrayShape::Single, {length}, {0}, length,
-                                   depth);
+            const TypeSpec type =
+                rt == Rec::ArraySingleObject ? TypeSpec::Object() : TypeSpec::String();
+            const int32_t lowerBound = 0;
+            return ReadRecordArray(id, type, ArrayShape::Single, {&length, 1}, {&lowerBound, 1},
+                                   length, depth);
         }
         case Rec::BinaryArray:
             return ReadBinaryArray(depth);
@@ -353,24 +359,25 @@ private:
             }
             layout = it->second;
         } else {
-            auto made = std::make_shared<ClassLayout>();
+            std::shared_ptr<ClassLayout> made = graph_.NewLayout();
             made->name = String("a class name");
             const int32_t count = Count("a class record", 1);
             made->memberNames.reserve(count);
             for (int32_t i = 0; i < count; ++i) {
-                made->memberNames.push_back(String("a member name"));
+                made->memberNames.emplace_back(String("a member name"));
             }
             made->hasTypes =
                 rt == Rec::SystemClassWithMembersAndTypes || rt == Rec::ClassWithMembersAndTypes;
             if (made->hasTypes) {
+                // All the tags come first, then the additional information of each in order.
                 Need(static_cast<size_t>(count), "member types");
-                std::vector<BinaryType> tags(count);
-                for (auto& tag : tags) {
-                    tag = BinaryTypeTag("member types");
+                const uint8_t* tags = p_;
+                for (int32_t i = 0; i < count; ++i) {
+                    BinaryTypeTag("member types");
                 }
                 made->memberTypes.reserve(count);
-                for (BinaryType tag : tags) {
-                    made->memberTypes.push_back(AdditionalInfo(tag));
+                for (int32_t i = 0; i < count; ++i) {
+                    made->memberTypes.push_back(AdditionalInfo(static_cast<BinaryType>(tags[i])));
                 }
             }
             if (rt == Rec::ClassWithMembers || rt == Rec::ClassWithMembersAndTypes) {
@@ -381,7 +388,7 @@ private:
         }
         // Every member value takes at least one byte.
         Need(layout->memberNames.size(), "member values");
-        ClassObject* obj = graph_->NewClass(std::move(layout), inlined);
+        ClassObject* obj = graph_.NewClass(layout, inlined);
         Register(id, obj);
         const ClassLayout& members = *obj->layout;
         for (size_t i = 0; i < obj->values.size(); ++i) {
@@ -405,9 +412,11 @@ private:
         if (rank < 1 || rank > 32) {
             Fail("invalid array rank " + std::to_string(rank));
         }
-        std::vector<int32_t> lengths(rank), lowerBounds(rank, 0);
+        int32_t lengths[32];
+        int32_t lowerBounds[32] = {};
         int64_t total = 1;
-        for (auto& n : lengths) {
+        for (int32_t d = 0; d < rank; ++d) {
+            int32_t& n = lengths[d];
             n = I32("array lengths");
             if (n < 0) {
                 Fail("negative array length");
@@ -419,54 +428,54 @@ private:
         }
         if (shape == ArrayShape::SingleOffset || shape == ArrayShape::JaggedOffset ||
             shape == ArrayShape::RectangularOffset) {
-            for (auto& b : lowerBounds) {
-                b = I32("array lower bounds");
+            for (int32_t d = 0; d < rank; ++d) {
+                lowerBounds[d] = I32("array lower bounds");
             }
         }
-        TypeSpec type = AdditionalInfo(BinaryTypeTag("an array record"));
+        const TypeSpec type = AdditionalInfo(BinaryTypeTag("an array record"));
+        const std::span<const int32_t> dims(lengths, static_cast<size_t>(rank));
+        const std::span<const int32_t> bounds(lowerBounds, static_cast<size_t>(rank));
         if (type.type == BinaryType::Primitive) {
-            return ReadPrimitiveArray(id, std::move(type), shape, std::move(lengths),
-                                      std::move(lowerBounds), static_cast<int32_t>(total));
+            return ReadPrimitiveArray(id, type, shape, dims, bounds, static_cast<int32_t>(total));
         }
-        return ReadRecordArray(id, std::move(type), shape, std::move(lengths),
-                               std::move(lowerBounds), static_cast<int32_t>(total), depth);
+        return ReadRecordArray(id, type, shape, dims, bounds, static_cast<int32_t>(total), depth);
     }
 
-    ArrayObject* NewArray(int32_t id, TypeSpec type, ArrayShape shape, std::vector<int32_t> lengths,
-                          std::vector<int32_t> lowerBounds, int32_t total) {
-        ArrayObject* arr = graph_->Make<ArrayObject>();
+    ArrayObject* NewArray(int32_t id, const TypeSpec& type, ArrayShape shape,
+                          std::span<const int32_t> lengths, std::span<const int32_t> lowerBounds,
+                          int32_t total) {
+        ArrayObject* arr = graph_.Make<ArrayObject>();
         arr->shape = shape;
         arr->lengths.assign(lengths.begin(), lengths.end());
         arr->lowerBounds.assign(lowerBounds.begin(), lowerBounds.end());
-        arr->elementType = std::move(type);
+        arr->elementType = type;
         arr->values.resize(static_cast<size_t>(total));
         Register(id, arr);
         return arr;
     }
 
-    Node* ReadPrimitiveArray(int32_t id, TypeSpec type, ArrayShape shape,
-                             std::vector<int32_t> lengths, std::vector<int32_t> lowerBounds,
+    Node* ReadPrimitiveArray(int32_t id, const TypeSpec& type, ArrayShape shape,
+                             std::span<const int32_t> lengths, std::span<const int32_t> lowerBounds,
                              int32_t total) {
         Need(static_cast<uint64_t>(total) * MinSize(type.primitive), "array elements");
         const PrimitiveType t = type.primitive;
-        ArrayObject* arr =
-            NewArray(id, std::move(type), shape, std::move(lengths), std::move(lowerBounds), total);
+        ArrayObject* arr = NewArray(id, type, shape, lengths, lowerBounds, total);
         for (auto& v : arr->values) {
             v = Primitive(t);
         }
         return arr;
     }
 
-    Node* ReadRecordArray(int32_t id, TypeSpec type, ArrayShape shape, std::vector<int32_t> lengths,
-                          std::vector<int32_t> lowerBounds, int32_t total, int depth) {
+    Node* ReadRecordArray(int32_t id, const TypeSpec& type, ArrayShape shape,
+                          std::span<const int32_t> lengths, std::span<const int32_t> lowerBounds,
+                          int32_t total, int depth) {
         // Elements take a byte each, except runs of nulls; those may expand only so far.
         if (static_cast<uint64_t>(total) > slotBudget_) {
             Fail("array of " + std::to_string(total) +
                  " elements is larger than the stream allows");
         }
         slotBudget_ -= static_cast<uint64_t>(total);
-        ArrayObject* arr =
-            NewArray(id, std::move(type), shape, std::move(lengths), std::move(lowerBounds), total);
+        ArrayObject* arr = NewArray(id, type, shape, lengths, lowerBounds, total);
         size_t i = 0;
         while (i < arr->values.size()) {
             const size_t n = ReadSlot(&arr->values[i], depth, true);
@@ -526,26 +535,39 @@ private:
     const uint8_t* end_;
     uint64_t slotBudget_;
     uint64_t idLimit_;
-    std::unique_ptr<Graph> graph_;
-    std::vector<Node*> positive_, negative_;
-    std::unordered_map<int32_t, Node*> objects_;
-    std::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
-    std::unordered_map<int32_t, std::string> libraries_;
-    std::vector<std::pair<Value*, int32_t>> fixups_;
+    Graph& graph_;
+    std::pmr::polymorphic_allocator<char> alloc_;
+    std::pmr::vector<Node*> positive_, negative_;
+    std::pmr::unordered_map<int32_t, Node*> objects_;
+    std::pmr::unordered_map<int32_t, std::shared_ptr<const ClassLayout>> layouts_;
+    std::pmr::unordered_map<int32_t, std::string_view> libraries_; // names in the input
+    std::pmr::vector<std::pair<Value*, int32_t>> fixups_;
 };
 
 } // namespace
 
 ReadResult Reader::Read(std::span<const uint8_t> bytes) {
     ReadResult result;
-    try {
-        result.graph = Parser(bytes).Run();
-    } catch (const Failure& e) {
-        result.error = e.what();
-    } catch (const std::bad_alloc&) {
-        result.error = "out of memory";
+    auto graph = std::make_unique<Graph>();
+    if (Read(bytes, *graph, result.error)) {
+        result.graph = std::move(graph);
     }
     return result;
+}
+
+bool Reader::Read(std::span<const uint8_t> bytes, Graph& graph, std::string& error) {
+    graph.Clear();
+    try {
+        Parser(bytes, graph).Run();
+        return true;
+    } catch (const Failure& e) {
+        error = e.what();
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+    }
+    // No partial graph is handed on (the parser's tables went before its memory).
+    graph.Clear();
+    return false;
 }
 
 } // namespace engine::nrbf

@@ -27,6 +27,10 @@ public:
     static constexpr int MaxDepth = 64;
 
     static ReadResult Read(std::span<const uint8_t> bytes);
+    // Reads into graph, which is cleared first and keeps its memory from read to read: a stream
+    // of a size the graph has held before allocates nothing. False, with why in error and graph
+    // left empty, on failure.
+    static bool Read(std::span<const uint8_t> bytes, Graph& graph, std::string& error);
 };
 
 } // namespace engine::nrbf

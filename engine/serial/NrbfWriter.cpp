@@ -4,8 +4,9 @@
 #include "engine/serial/NrbfRecords.h"
 
 #include <bit>
-#include <deque>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine::nrbf {
@@ -13,9 +14,11 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the writer copies little-endian bytes");
 
+// Its tables live in the scratch memory it is given.
 class Emitter {
 public:
-    explicit Emitter(std::vector<uint8_t>& out) : out_(out) {}
+    Emitter(std::vector<uint8_t>& out, std::pmr::memory_resource* scratch)
+        : out_(out), ids_(scratch), layoutIds_(scratch), libraries_(scratch), queue_(scratch) {}
 
     void Run(const Node& root) {
         ids_[&root] = next_++;
@@ -25,9 +28,8 @@ public:
         I32(1);  // major version
         I32(0);  // minor version
         queue_.push_back(&root);
-        while (!queue_.empty()) {
-            const Node* node = queue_.front();
-            queue_.pop_front();
+        for (size_t next = 0; next < queue_.size(); ++next) {
+            const Node* node = queue_[next];
             const int32_t id = ids_.at(node);
             switch (node->kind) {
             case NodeKind::Class:
@@ -56,7 +58,7 @@ private:
     }
     void I32(int32_t v) { Raw(v); }
 
-    void String(const std::string& s) {
+    void String(std::string_view s) {
         if (!IsValidUtf8(reinterpret_cast<const uint8_t*>(s.data()), s.size())) {
             throw WriteError("a string that is not valid UTF-8");
         }
@@ -72,7 +74,7 @@ private:
         out_.insert(out_.end(), s.begin(), s.end());
     }
 
-    void Library(const std::string& name) {
+    void Library(std::string_view name) {
         if (name.empty() || libraries_.contains(name)) {
             return;
         }
@@ -215,7 +217,8 @@ private:
         const ClassLayout& layout = *obj.layout;
         if (obj.values.size() != layout.memberNames.size() ||
             (layout.hasTypes && layout.memberTypes.size() != layout.memberNames.size())) {
-            throw WriteError("class " + layout.name + " has values that do not match its members");
+            throw WriteError("class " + std::string(layout.name) +
+                             " has values that do not match its members");
         }
         Library(layout.library);
         for (const TypeSpec& t : layout.memberTypes) {
@@ -236,7 +239,7 @@ private:
             I32(id);
             String(layout.name);
             I32(static_cast<int32_t>(layout.memberNames.size()));
-            for (const std::string& name : layout.memberNames) {
+            for (const std::pmr::string& name : layout.memberNames) {
                 String(name);
             }
             if (layout.hasTypes) {
@@ -260,7 +263,8 @@ private:
                 }
             } catch (const WriteError& e) {
                 // Named from the innermost record out: "PlayerVo.lastShareTime: ...".
-                throw WriteError(layout.name + "." + layout.memberNames[i] + ": " + e.what());
+                throw WriteError(std::string(layout.name) + "." +
+                                 std::string(layout.memberNames[i]) + ": " + e.what());
             }
         }
     }
@@ -338,16 +342,17 @@ private:
 
     std::vector<uint8_t>& out_;
     int32_t next_ = 1;
-    std::unordered_map<const Node*, int32_t> ids_;
-    std::unordered_map<const ClassLayout*, int32_t> layoutIds_;
-    std::unordered_map<std::string, int32_t> libraries_;
-    std::deque<const Node*> queue_;
+    std::pmr::unordered_map<const Node*, int32_t> ids_;
+    std::pmr::unordered_map<const ClassLayout*, int32_t> layoutIds_;
+    std::pmr::unordered_map<std::string_view, int32_t> libraries_; // names in the layouts
+    std::pmr::vector<const Node*> queue_; // breadth first: written from the front, never popped
 };
 
 } // namespace
 
 void Writer::Write(const Node& root, std::vector<uint8_t>& out) {
-    Emitter(out).Run(root);
+    scratch_.Reset();
+    Emitter(out, &scratch_).Run(root);
 }
 
 } // namespace engine::nrbf

@@ -25,8 +25,13 @@ struct WriteError : std::logic_error {
 
 class Writer {
 public:
-    // Appends the stream of the graph reachable from root to out. Throws WriteError.
-    static void Write(const Node& root, std::vector<uint8_t>& out);
+    // Appends the stream of the graph reachable from root to out. Throws WriteError. The tables
+    // of a write are kept for the next one, so a writer used again for a graph of the same size
+    // allocates nothing (nor does out, when it has the room).
+    void Write(const Node& root, std::vector<uint8_t>& out);
+
+private:
+    Arena scratch_{8192};
 };
 
 } // namespace engine::nrbf

@@ -114,6 +114,9 @@ uint32_t Allocate() {
     } else {
         index = static_cast<uint32_t>(p.cores.size());
         p.cores.push_back(std::make_unique<Core>());
+        // Either list can hold every index: releasing a tween then never allocates.
+        p.free.reserve(p.cores.capacity());
+        p.releaseLater.reserve(p.cores.capacity());
     }
     Core& c = At(index);
     const uint32_t generation = c.generation;

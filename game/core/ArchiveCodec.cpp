@@ -5,6 +5,7 @@
 #include "engine/serial/NrbfRecords.h"
 #include "engine/serial/NrbfWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -75,7 +76,8 @@ const ClassObject* AsClass(const Value& v, const char* what) {
 const ClassObject* Record(const Value& v, std::string_view name, const char* what) {
     const ClassObject* obj = AsClass(v, what);
     if (obj && obj->layout->name != name) {
-        Fail(std::string(what) + " is a " + obj->layout->name + ", not a " + std::string(name));
+        Fail(std::string(what) + " is a " + std::string(obj->layout->name) + ", not a " +
+             std::string(name));
     }
     return obj;
 }
@@ -88,6 +90,15 @@ const ArrayObject* AsArray(const Value& v, const char* what) {
         Fail(std::string(what) + " is not an array");
     }
     return static_cast<const ArrayObject*>(v.node);
+}
+
+// The record behind p, made when p holds none: decoding into records that exist reuses them.
+template <class T>
+T& Reuse(std::unique_ptr<T>& p) {
+    if (!p) {
+        p = std::make_unique<T>();
+    }
+    return *p;
 }
 
 // Member lookup by name that tries the next member in order first: archives list the members in
@@ -107,7 +118,7 @@ public:
         next_ = static_cast<size_t>(i) + 1;
         return &o_.values[static_cast<size_t>(i)];
     }
-    const std::string& Name() const { return o_.layout->name; }
+    std::string Name() const { return std::string(o_.layout->name); }
 
 private:
     const ClassObject& o_;
@@ -150,16 +161,28 @@ engine::DateTime Date(Fields& o, const char* m) {
                                         : engine::DateTimeKind::Local};
 }
 
-std::optional<std::string> StringValue(const Value& v, const char* what) {
+// The text of a string value, or null for a null value.
+const std::pmr::string* StringValue(const Value& v, const char* what) {
     if (v.IsNull()) {
-        return std::nullopt;
+        return nullptr;
     }
     if (v.kind != Value::Kind::Node || v.node->kind != NodeKind::String) {
         Fail(std::string(what) + " is not a string");
     }
-    const std::string& text = static_cast<const StringObject*>(v.node)->text;
+    const std::pmr::string& text = static_cast<const StringObject*>(v.node)->text;
     Spend(text.size() + 1, what);
-    return text;
+    return &text;
+}
+
+void AssignString(const Value& v, const char* what, std::optional<std::string>& into) {
+    const std::pmr::string* text = StringValue(v, what);
+    if (!text) {
+        into.reset();
+    } else if (into) {
+        into->assign(text->data(), text->size());
+    } else {
+        into.emplace(text->data(), text->size());
+    }
 }
 
 // An enum member: an inline object with one int32 member value__ (or a plain int32).
@@ -194,7 +217,7 @@ std::optional<ListView> List(const Value* v, const char* what) {
         return std::nullopt;
     }
     if (!list->layout->name.starts_with(ListPrefix)) {
-        Fail(std::string(what) + " is a " + list->layout->name + ", not a list");
+        Fail(std::string(what) + " is a " + std::string(list->layout->name) + ", not a list");
     }
     ListView view;
     Fields f(*list);
@@ -210,37 +233,43 @@ std::optional<ListView> List(const Value* v, const char* what) {
     return view;
 }
 
-IntList Ints(const Value* v, const char* what) {
+void Ints(const Value* v, const char* what, IntList& into) {
     auto view = List(v, what);
     if (!view) {
-        return std::nullopt;
+        into.reset();
+        return;
     }
     Spend(view->size + 1, what);
-    std::vector<int32_t> out;
-    out.reserve(view->size);
+    if (!into) {
+        into.emplace();
+    }
+    into->clear();
+    into->reserve(view->size);
     for (size_t i = 0; i < view->size; ++i) {
         const Value& e = view->items->values[i];
         if (!e.Is(PrimitiveType::Int32)) {
             Fail(std::string(what) + " holds a value that is not an Int32");
         }
-        out.push_back(e.AsInt32());
+        into->push_back(e.AsInt32());
     }
-    return out;
 }
 
 template <class T, class F>
-std::optional<std::vector<std::unique_ptr<T>>> Records(const Value* v, const char* what, F decode) {
+void Records(const Value* v, const char* what, std::optional<std::vector<std::unique_ptr<T>>>& into,
+             F decode) {
     auto view = List(v, what);
     if (!view) {
-        return std::nullopt;
+        into.reset();
+        return;
     }
     Spend(view->size + 1, what);
-    std::vector<std::unique_ptr<T>> out;
-    out.reserve(view->size);
-    for (size_t i = 0; i < view->size; ++i) {
-        out.push_back(decode(view->items->values[i]));
+    if (!into) {
+        into.emplace();
     }
-    return out;
+    into->resize(view->size);
+    for (size_t i = 0; i < view->size; ++i) {
+        decode(view->items->values[i], (*into)[i]);
+    }
 }
 
 // The entries of a Dictionary`2, in the order its KeyValuePairs array lists them. A HashSize of 0
@@ -255,7 +284,7 @@ bool Entries(const Value* v, const char* what, F onEntry) {
         return false;
     }
     if (!dict->layout->name.starts_with(DictionaryPrefix)) {
-        Fail(std::string(what) + " is a " + dict->layout->name + ", not a dictionary");
+        Fail(std::string(what) + " is a " + std::string(dict->layout->name) + ", not a dictionary");
     }
     Fields f(*dict);
     if (I32(f, "HashSize") == 0) {
@@ -283,238 +312,283 @@ bool Entries(const Value* v, const char* what, F onEntry) {
     return true;
 }
 
-std::unique_ptr<SkillVo> DecodeSkill(const Value& v) {
+std::string Quoted(int32_t key) {
+    return std::to_string(key);
+}
+std::string Quoted(std::string_view key) {
+    return "\"" + std::string(key) + "\"";
+}
+
+// A dictionary decoded in place: entry n takes the place of the n-th entry it held before, and
+// what is left over is dropped. keyOf turns an archive key into the dictionary's (and refuses a
+// wrong one); a key met twice is an error.
+template <class K, class V, class FK, class FV>
+void DecodeDict(const Value* v, const char* what, std::optional<OrderedDict<K, V>>& into, FK keyOf,
+                FV decode) {
+    if (!into) {
+        into.emplace();
+    }
+    OrderedDict<K, V>& dict = *into;
+    size_t n = 0;
+    const bool present = Entries(v, what, [&](const Value& k, const Value& value) {
+        auto key = keyOf(k);
+        const auto seen = dict.begin() + static_cast<std::ptrdiff_t>(n);
+        if (std::find_if(dict.begin(), seen, [&](const auto& e) { return e.first == key; }) !=
+            seen) {
+            Fail(std::string(what) + " holds key " + Quoted(key) + " twice");
+        }
+        if (n == dict.size()) {
+            dict.Add(K(key), V());
+        }
+        auto& entry = dict.begin()[static_cast<std::ptrdiff_t>(n++)];
+        entry.first = key;
+        decode(value, entry.second);
+    });
+    if (!present) {
+        into.reset();
+        return;
+    }
+    dict.Truncate(n);
+}
+
+void DecodeSkill(const Value& v, std::unique_ptr<SkillVo>& into) {
     const ClassObject* o = Record(v, "SkillVo", "a skill");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto s = std::make_unique<SkillVo>();
-    const Value* id = f.Get("id");
-    s->id = id ? StringValue(*id, "SkillVo.id") : std::nullopt;
-    s->level = I32(f, "level");
-    s->lastApplyTime = Date(f, "lastApplyTime");
-    return s;
+    SkillVo& s = Reuse(into);
+    if (const Value* id = f.Get("id")) {
+        AssignString(*id, "SkillVo.id", s.id);
+    } else {
+        s.id.reset();
+    }
+    s.level = I32(f, "level");
+    s.lastApplyTime = Date(f, "lastApplyTime");
 }
 
-std::unique_ptr<ItemVo> DecodeItem(const Value& v) {
+void DecodeItem(const Value& v, std::unique_ptr<ItemVo>& into) {
     const ClassObject* o = Record(v, "ItemVo", "a shop item");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto item = std::make_unique<ItemVo>();
-    item->id = I32(f, "id");
-    item->state = static_cast<ItemStateType>(Enum(f, "state", "ItemStateType"));
-    return item;
+    ItemVo& item = Reuse(into);
+    item.id = I32(f, "id");
+    item.state = static_cast<ItemStateType>(Enum(f, "state", "ItemStateType"));
 }
 
-std::unique_ptr<girl> DecodeGirl(const Value& v) {
+void DecodeGirl(const Value& v, std::unique_ptr<girl>& into) {
     const ClassObject* o = Record(v, "girl", "a role");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto g = std::make_unique<girl>();
-    g->id = I32(f, "id");
-    g->value = I32(f, "value");
-    g->speedMul = F32(f, "speedMul");
-    g->value2 = I32(f, "value2");
-    g->isSex = Bool(f, "isSex");
-    g->adTimes = I32(f, "adTimes");
-    return g;
+    girl& g = Reuse(into);
+    g.id = I32(f, "id");
+    g.value = I32(f, "value");
+    g.speedMul = F32(f, "speedMul");
+    g.value2 = I32(f, "value2");
+    g.isSex = Bool(f, "isSex");
+    g.adTimes = I32(f, "adTimes");
 }
 
-std::unique_ptr<Boss> DecodeBoss(const Value& v) {
+void DecodeBoss(const Value& v, std::unique_ptr<Boss>& into) {
     const ClassObject* o = Record(v, "Boss", "a boss");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto b = std::make_unique<Boss>();
-    b->id = I32(f, "id");
-    b->count = I64(f, "count");
-    b->attTimes = I32(f, "attTimes");
-    b->time = I64(f, "time");
-    b->dieWay = I32(f, "dieWay");
-    b->hp = F32(f, "hp");
-    b->maxHp = F32(f, "maxHp");
-    return b;
+    Boss& b = Reuse(into);
+    b.id = I32(f, "id");
+    b.count = I64(f, "count");
+    b.attTimes = I32(f, "attTimes");
+    b.time = I64(f, "time");
+    b.dieWay = I32(f, "dieWay");
+    b.hp = F32(f, "hp");
+    b.maxHp = F32(f, "maxHp");
 }
 
-// A member absent from the archive keeps the zero value, not the record's default.
-std::unique_ptr<PlayerVo> DecodePlayer(const Value& v) {
+// A member absent from the archive reads as zero, not as the record's default. Every member is
+// assigned: a reused record keeps nothing of what it held.
+void DecodePlayer(const Value& v, std::unique_ptr<PlayerVo>& into) {
     const ClassObject* o = Record(v, "PlayerVo", "GameData.playerVo");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto p = std::make_unique<PlayerVo>();
-    p->userGander = I32(f, "userGander");
-    p->coin = I32(f, "coin");
-    p->sonsCount = I64(f, "sonsCount");
-    p->accumuSonsCount = I64(f, "accumuSonsCount");
-    p->bossKillSonCount = I64(f, "bossKillSonCount");
-    p->clickSpawnSonCount = I64(f, "clickSpawnSonCount");
-    p->maxLiveSonCount = I64(f, "maxLiveSonCount");
-    p->levelRewardSpeed = F32(f, "levelRewardSpeed");
-    p->achiveRewardSpeedMul = F32(f, "achiveRewardSpeedMul");
-    p->rewardSpeedMul = F32(f, "rewardSpeedMul");
-    p->baseSpeedMul = F32(f, "baseSpeedMul");
-    p->rewardAttackMul = F32(f, "rewardAttackMul");
-    p->rewardCritDamageMul = F32(f, "rewardCritDamageMul");
-    p->rewardCritChance = F32(f, "rewardCritChance");
-    p->clickHouseCount = I32(f, "clickHouseCount");
-    p->clickAddCount = I32(f, "clickAddCount");
-    p->achieveStates.reset();
-    if (const Value* m = f.Get("achieveStates")) {
-        if (const ArrayObject* arr = AsArray(*m, "PlayerVo.achieveStates")) {
-            Spend(arr->values.size() + 1, "PlayerVo.achieveStates");
-            p->achieveStates.emplace();
-            p->achieveStates->reserve(arr->values.size());
-            for (const Value& e : arr->values) {
-                p->achieveStates->push_back(Ints(&e, "an achievement state list"));
-            }
+    PlayerVo& p = Reuse(into);
+    p.userGander = I32(f, "userGander");
+    p.coin = I32(f, "coin");
+    p.sonsCount = I64(f, "sonsCount");
+    p.accumuSonsCount = I64(f, "accumuSonsCount");
+    p.bossKillSonCount = I64(f, "bossKillSonCount");
+    p.clickSpawnSonCount = I64(f, "clickSpawnSonCount");
+    p.maxLiveSonCount = I64(f, "maxLiveSonCount");
+    p.levelRewardSpeed = F32(f, "levelRewardSpeed");
+    p.achiveRewardSpeedMul = F32(f, "achiveRewardSpeedMul");
+    p.rewardSpeedMul = F32(f, "rewardSpeedMul");
+    p.baseSpeedMul = F32(f, "baseSpeedMul");
+    p.rewardAttackMul = F32(f, "rewardAttackMul");
+    p.rewardCritDamageMul = F32(f, "rewardCritDamageMul");
+    p.rewardCritChance = F32(f, "rewardCritChance");
+    p.clickHouseCount = I32(f, "clickHouseCount");
+    p.clickAddCount = I32(f, "clickAddCount");
+    const Value* states = f.Get("achieveStates");
+    if (const ArrayObject* arr = states ? AsArray(*states, "PlayerVo.achieveStates") : nullptr) {
+        Spend(arr->values.size() + 1, "PlayerVo.achieveStates");
+        if (!p.achieveStates) {
+            p.achieveStates.emplace();
         }
-    }
-    p->isOwnerAchieveIds = Ints(f.Get("isOwnerAchieveIds"), "PlayerVo.isOwnerAchieveIds");
-    p->isUnlockAchieveIds = Ints(f.Get("isUnlockAchieveIds"), "PlayerVo.isUnlockAchieveIds");
-    p->girls = Records<girl>(f.Get("girls"), "PlayerVo.girls", DecodeGirl);
-    p->flashCount = I32(f, "flashCount");
-    p->flashMaxCount = I32(f, "flashMaxCount");
-    p->selectLanguage = static_cast<LanguageType>(Enum(f, "selectLanguage", "LanguageType"));
-    p->Kai = Bool(f, "Kai");
-    p->Sex = I32(f, "Sex");
-    p->recentBoss = Records<Boss>(f.Get("recentBoss"), "PlayerVo.recentBoss", DecodeBoss);
-    p->killBossCount = I32(f, "killBossCount");
-    p->autoKillBossCount = I32(f, "autoKillBossCount");
-    p->bossCount = I32(f, "bossCount");
-    p->secCritMaxTimes = I32(f, "secCritMaxTimes");
-    p->secAttMaxTimes = I32(f, "secAttMaxTimes");
-    p->TenTapMaxTimes = I32(f, "TenTapMaxTimes");
-    p->skillList.reset();
-    if (const Value* m = f.Get("skillList")) {
-        if (const ArrayObject* arr = AsArray(*m, "PlayerVo.skillList")) {
-            Spend(arr->values.size() + 1, "PlayerVo.skillList");
-            p->skillList.emplace();
-            p->skillList->reserve(arr->values.size());
-            for (const Value& e : arr->values) {
-                p->skillList->push_back(DecodeSkill(e));
-            }
+        p.achieveStates->resize(arr->values.size());
+        for (size_t i = 0; i < arr->values.size(); ++i) {
+            Ints(&arr->values[i], "an achievement state list", (*p.achieveStates)[i]);
         }
+    } else {
+        p.achieveStates.reset();
     }
-    p->itemVoDict.emplace();
-    const bool hasItems =
-        Entries(f.Get("itemVoDict"), "PlayerVo.itemVoDict", [&](const Value& k, const Value& v) {
+    Ints(f.Get("isOwnerAchieveIds"), "PlayerVo.isOwnerAchieveIds", p.isOwnerAchieveIds);
+    Ints(f.Get("isUnlockAchieveIds"), "PlayerVo.isUnlockAchieveIds", p.isUnlockAchieveIds);
+    Records(f.Get("girls"), "PlayerVo.girls", p.girls, DecodeGirl);
+    p.flashCount = I32(f, "flashCount");
+    p.flashMaxCount = I32(f, "flashMaxCount");
+    p.selectLanguage = static_cast<LanguageType>(Enum(f, "selectLanguage", "LanguageType"));
+    p.Kai = Bool(f, "Kai");
+    p.Sex = I32(f, "Sex");
+    Records(f.Get("recentBoss"), "PlayerVo.recentBoss", p.recentBoss, DecodeBoss);
+    p.killBossCount = I32(f, "killBossCount");
+    p.autoKillBossCount = I32(f, "autoKillBossCount");
+    p.bossCount = I32(f, "bossCount");
+    p.secCritMaxTimes = I32(f, "secCritMaxTimes");
+    p.secAttMaxTimes = I32(f, "secAttMaxTimes");
+    p.TenTapMaxTimes = I32(f, "TenTapMaxTimes");
+    const Value* skills = f.Get("skillList");
+    if (const ArrayObject* arr = skills ? AsArray(*skills, "PlayerVo.skillList") : nullptr) {
+        Spend(arr->values.size() + 1, "PlayerVo.skillList");
+        if (!p.skillList) {
+            p.skillList.emplace();
+        }
+        p.skillList->resize(arr->values.size());
+        for (size_t i = 0; i < arr->values.size(); ++i) {
+            DecodeSkill(arr->values[i], (*p.skillList)[i]);
+        }
+    } else {
+        p.skillList.reset();
+    }
+    DecodeDict(
+        f.Get("itemVoDict"), "PlayerVo.itemVoDict", p.itemVoDict,
+        [](const Value& k) {
             if (!k.Is(PrimitiveType::Int32)) {
                 Fail("PlayerVo.itemVoDict has a key that is not an Int32");
             }
-            if (!p->itemVoDict->Add(k.AsInt32(), DecodeItem(v))) {
-                Fail("PlayerVo.itemVoDict holds key " + std::to_string(k.AsInt32()) + " twice");
-            }
-        });
-    if (!hasItems) {
-        p->itemVoDict.reset();
-    }
-    p->finishGuideIds = Ints(f.Get("finishGuideIds"), "PlayerVo.finishGuideIds");
-    p->currentGuidId = I32(f, "currentGuidId");
-    p->currentGuideLevel = I32(f, "currentGuideLevel");
-    p->lastShareTime = Date(f, "lastShareTime");
-    p->firstLoginTime = Date(f, "firstLoginTime");
-    p->currentInstallDays = I32(f, "currentInstallDays");
+            return k.AsInt32();
+        },
+        DecodeItem);
+    Ints(f.Get("finishGuideIds"), "PlayerVo.finishGuideIds", p.finishGuideIds);
+    p.currentGuidId = I32(f, "currentGuidId");
+    p.currentGuideLevel = I32(f, "currentGuideLevel");
+    p.lastShareTime = Date(f, "lastShareTime");
+    p.firstLoginTime = Date(f, "firstLoginTime");
+    p.currentInstallDays = I32(f, "currentInstallDays");
     if (auto view = List(f.Get("alreadyOwnerProducts"), "PlayerVo.alreadyOwnerProducts")) {
         Spend(view->size + 1, "PlayerVo.alreadyOwnerProducts");
-        p->alreadyOwnerProducts.emplace();
-        p->alreadyOwnerProducts->reserve(view->size);
-        for (size_t i = 0; i < view->size; ++i) {
-            p->alreadyOwnerProducts->push_back(
-                StringValue(view->items->values[i], "a product name"));
+        if (!p.alreadyOwnerProducts) {
+            p.alreadyOwnerProducts.emplace();
         }
+        p.alreadyOwnerProducts->resize(view->size);
+        for (size_t i = 0; i < view->size; ++i) {
+            AssignString(view->items->values[i], "a product name", (*p.alreadyOwnerProducts)[i]);
+        }
+    } else {
+        p.alreadyOwnerProducts.reset();
     }
-    p->version = I32(f, "version");
-    p->redDotId = I32(f, "redDotId");
-    p->lastQuitTime = I64(f, "lastQuitTime");
-    return p;
+    p.version = I32(f, "version");
+    p.redDotId = I32(f, "redDotId");
+    p.lastQuitTime = I64(f, "lastQuitTime");
 }
 
-std::unique_ptr<LevelVo> DecodeLevel(const Value& v) {
+void DecodeLevel(const Value& v, std::unique_ptr<LevelVo>& into) {
     const ClassObject* o = Record(v, "LevelVo", "GameData.levelVo");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto l = std::make_unique<LevelVo>();
-    l->currentLevel = I32(f, "currentLevel");
-    l->currentLevelBeginKillTime = I64(f, "currentLevelBeginKillTime");
-    l->currentLevelKillSonCount = I64(f, "currentLevelKillSonCount");
-    l->currentLevelDamage = I64(f, "currentLevelDamage");
-    l->lastAttackCount = I64(f, "lastAttackCount");
-    l->levelDatas.reset();
-    if (auto view = List(f.Get("levelDatas"), "LevelVo.levelDatas")) {
-        Spend(view->size + 1, "LevelVo.levelDatas");
-        l->levelDatas.emplace();
-        l->levelDatas->reserve(view->size);
-        for (size_t i = 0; i < view->size; ++i) {
-            LevelData d;
-            // A struct element cannot be null; a damaged one reads as the zero struct.
-            if (const ClassObject* s = Record(view->items->values[i], "LevelData", "a level")) {
-                Fields sf(*s);
-                d.deadSonCount = I64(sf, "deadSonCount");
-                d.isRewarded = Bool(sf, "isRewarded");
-                d.isAdRewrad = Bool(sf, "isAdRewrad");
-                d.time = I64(sf, "time");
-            }
-            l->levelDatas->push_back(d);
-        }
+    LevelVo& l = Reuse(into);
+    l.currentLevel = I32(f, "currentLevel");
+    l.currentLevelBeginKillTime = I64(f, "currentLevelBeginKillTime");
+    l.currentLevelKillSonCount = I64(f, "currentLevelKillSonCount");
+    l.currentLevelDamage = I64(f, "currentLevelDamage");
+    l.lastAttackCount = I64(f, "lastAttackCount");
+    auto view = List(f.Get("levelDatas"), "LevelVo.levelDatas");
+    if (!view) {
+        l.levelDatas.reset();
+        return;
     }
-    return l;
+    Spend(view->size + 1, "LevelVo.levelDatas");
+    if (!l.levelDatas) {
+        l.levelDatas.emplace();
+    }
+    l.levelDatas->clear();
+    l.levelDatas->reserve(view->size);
+    for (size_t i = 0; i < view->size; ++i) {
+        LevelData d;
+        // A struct element cannot be null; a damaged one reads as the zero struct.
+        if (const ClassObject* s = Record(view->items->values[i], "LevelData", "a level")) {
+            Fields sf(*s);
+            d.deadSonCount = I64(sf, "deadSonCount");
+            d.isRewarded = Bool(sf, "isRewarded");
+            d.isAdRewrad = Bool(sf, "isAdRewrad");
+            d.time = I64(sf, "time");
+        }
+        l.levelDatas->push_back(d);
+    }
 }
 
-std::unique_ptr<AudioData> DecodeAudio(const Value& v) {
+void DecodeAudio(const Value& v, std::unique_ptr<AudioData>& into) {
     const ClassObject* o = Record(v, "AudioData", "GameData.audioData");
     if (!o) {
-        return nullptr;
+        into.reset();
+        return;
     }
     Fields f(*o);
-    auto a = std::make_unique<AudioData>();
-    a->sFXvolume = F32(f, "sFXvolume");
-    a->musicvolume = F32(f, "musicvolume");
-    return a;
+    AudioData& a = Reuse(into);
+    a.sFXvolume = F32(f, "sFXvolume");
+    a.musicvolume = F32(f, "musicvolume");
 }
 
-std::unique_ptr<GameData> DecodeGame(const ClassObject& o) {
-    auto data = std::make_unique<GameData>();
-    data->skillVo.emplace();
-    const bool hasSkills =
-        Entries(Fields(o).Get("skillVo"), "GameData.skillVo", [&](const Value& k, const Value& v) {
-            auto key = StringValue(k, "a skill key");
-            if (!data->skillVo->Add(*key, DecodeSkill(v))) {
-                Fail("GameData.skillVo holds key \"" + *key + "\" twice");
-            }
-        });
-    if (!hasSkills) {
-        data->skillVo.reset();
-    }
+void DecodeGame(const ClassObject& o, GameData& data) {
+    DecodeDict(
+        Fields(o).Get("skillVo"), "GameData.skillVo", data.skillVo,
+        [](const Value& k) -> std::string_view {
+            const std::pmr::string* key = StringValue(k, "a skill key");
+            return std::string_view(*key);
+        },
+        DecodeSkill);
     const Value none;
     Fields f(o);
     const Value* player = f.Get("playerVo");
     const Value* level = f.Get("levelVo");
     const Value* audio = f.Get("audioData");
-    data->playerVo = DecodePlayer(player ? *player : none);
-    data->levelVo = DecodeLevel(level ? *level : none);
-    data->audioData = DecodeAudio(audio ? *audio : none);
-    return data;
+    DecodePlayer(player ? *player : none, data.playerVo);
+    DecodeLevel(level ? *level : none, data.levelVo);
+    DecodeAudio(audio ? *audio : none, data.audioData);
 }
 
 // ------------------------------------------------------------------ writing
 
 using LayoutPtr = std::shared_ptr<const ClassLayout>;
 
-LayoutPtr MakeLayout(std::string name, std::string library,
+LayoutPtr MakeLayout(std::string_view name, std::string_view library,
                      std::vector<std::pair<const char*, TypeSpec>> members) {
     auto layout = std::make_shared<ClassLayout>();
-    layout->name = std::move(name);
-    layout->library = std::move(library);
+    layout->name = name;
+    layout->library = library;
     for (auto& [member, type] : members) {
         layout->memberNames.emplace_back(member);
         layout->memberTypes.push_back(std::move(type));
@@ -648,6 +722,17 @@ struct Layouts {
     LayoutPtr stringComparer = MakeLayout(StringComparerName, "", {});
     LayoutPtr intComparer = MakeLayout(IntComparerName, "", {});
 
+    // Element types of the arrays, made once so that a save builds no type names.
+    TypeSpec intItems = P(I32T);
+    TypeSpec stringItems = TypeSpec::String();
+    TypeSpec intListItems = Sys(IntListName);
+    TypeSpec girlItems = Game("girl");
+    TypeSpec bossItems = Game("Boss");
+    TypeSpec levelDataItems = Game("LevelData");
+    TypeSpec skillItems = Game("SkillVo");
+    TypeSpec skillPairItems = Sys(SkillPairName);
+    TypeSpec itemPairItems = Sys(ItemPairName);
+
     static LayoutPtr ListLayout(const char* name, TypeSpec items) {
         return MakeLayout(
             name, "", {{"_items", std::move(items)}, {"_size", P(I32T)}, {"_version", P(I32T)}});
@@ -693,7 +778,7 @@ int32_t HashSize(size_t count) {
 
 class Encoder {
 public:
-    Encoder(Graph& g, ArchiveCodec::Floats floats, std::vector<std::string>* replaced)
+    Encoder(Graph& g, ArchiveCodec::Floats floats, std::vector<const char*>* replaced)
         : g_(g), floats_(floats), replaced_(replaced) {}
 
     Node* Game(const GameData& d) {
@@ -709,7 +794,7 @@ private:
     Value F(float v, float fallback, const char* member) {
         if (floats_ == ArchiveCodec::Floats::Finite && !std::isfinite(v)) {
             if (replaced_) {
-                replaced_->emplace_back(member);
+                replaced_->push_back(member);
             }
             v = fallback;
         }
@@ -749,11 +834,11 @@ private:
         list->values[2] = Value::Int32(static_cast<int32_t>(size));
         return Value::Of(list);
     }
-    ArrayObject* Items(TypeSpec type, size_t size, ArrayObject*& emptyCache) {
+    ArrayObject* Items(const TypeSpec& type, size_t size, ArrayObject*& emptyCache) {
         if (size == 0 && emptyCache) {
             return emptyCache;
         }
-        ArrayObject* arr = g_.NewArray(std::move(type), static_cast<int32_t>(size));
+        ArrayObject* arr = g_.NewArray(type, static_cast<int32_t>(size));
         if (size == 0) {
             emptyCache = arr;
         }
@@ -764,7 +849,7 @@ private:
         if (!list) {
             return Value::Null();
         }
-        ArrayObject* items = Items(P(I32T), list->size(), emptyInts_);
+        ArrayObject* items = Items(L().intItems, list->size(), emptyInts_);
         for (size_t i = 0; i < list->size(); ++i) {
             items->values[i] = Value::Int32((*list)[i]);
         }
@@ -773,12 +858,12 @@ private:
 
     template <class T, class F>
     Value RecordList(const std::optional<std::vector<std::unique_ptr<T>>>& list,
-                     const LayoutPtr& layout, const char* element, ArrayObject*& emptyCache,
+                     const LayoutPtr& layout, const TypeSpec& element, ArrayObject*& emptyCache,
                      F encode) {
         if (!list) {
             return Value::Null();
         }
-        ArrayObject* items = Items(::Game(element), list->size(), emptyCache);
+        ArrayObject* items = Items(element, list->size(), emptyCache);
         for (size_t i = 0; i < list->size(); ++i) {
             items->values[i] = (*list)[i] ? encode(*(*list)[i]) : Value::Null();
         }
@@ -825,7 +910,7 @@ private:
     template <class K, class V, class FK, class FV>
     Value Dict(const std::optional<OrderedDict<K, std::unique_ptr<V>>>& dict,
                const LayoutPtr& emptyLayout, const LayoutPtr& layout, const LayoutPtr& comparer,
-               const LayoutPtr& pair, const char* pairName, FK key, FV value) {
+               const LayoutPtr& pair, const TypeSpec& pairType, FK key, FV value) {
         if (!dict) {
             return Value::Null();
         }
@@ -835,8 +920,7 @@ private:
         o->values[1] = Value::Of(g_.NewClass(comparer));
         o->values[2] = Value::Int32(HashSize(dict->size()));
         if (!empty) {
-            ArrayObject* pairs =
-                g_.NewArray(TypeSpec::SystemClass(pairName), static_cast<int32_t>(dict->size()));
+            ArrayObject* pairs = g_.NewArray(pairType, static_cast<int32_t>(dict->size()));
             size_t i = 0;
             for (const auto& [k, v] : *dict) {
                 ClassObject* p = g_.NewClass(pair, true);
@@ -851,7 +935,8 @@ private:
     Value SkillDict(const std::optional<SkillVoDict>& dict) {
         return Dict(
             dict, L().skillDictEmpty, L().skillDict, L().stringComparer, L().skillPair,
-            SkillPairName, [&](const std::string& k) { return Str(k, "GameData.skillVo (a key)"); },
+            L().skillPairItems,
+            [&](const std::string& k) { return Str(k, "GameData.skillVo (a key)"); },
             [&](const SkillVo* s) { return Skill(s); });
     }
 
@@ -878,8 +963,8 @@ private:
         v[14] = Value::Int32(p->clickHouseCount);
         v[15] = Value::Int32(p->clickAddCount);
         if (p->achieveStates) {
-            ArrayObject* arr = g_.NewArray(TypeSpec::SystemClass(IntListName),
-                                           static_cast<int32_t>(p->achieveStates->size()));
+            ArrayObject* arr =
+                g_.NewArray(L().intListItems, static_cast<int32_t>(p->achieveStates->size()));
             for (size_t i = 0; i < p->achieveStates->size(); ++i) {
                 arr->values[i] = Ints((*p->achieveStates)[i]);
             }
@@ -887,14 +972,14 @@ private:
         }
         v[17] = Ints(p->isOwnerAchieveIds);
         v[18] = Ints(p->isUnlockAchieveIds);
-        v[19] = RecordList(p->girls, L().girlList, "girl", emptyGirls_,
+        v[19] = RecordList(p->girls, L().girlList, L().girlItems, emptyGirls_,
                            [&](const girl& r) { return Girl(r); });
         v[20] = Value::Int32(p->flashCount);
         v[21] = Value::Int32(p->flashMaxCount);
         v[22] = Enum(L().language, static_cast<int32_t>(p->selectLanguage));
         v[23] = Value::Boolean(p->Kai);
         v[24] = Value::Int32(p->Sex);
-        v[25] = RecordList(p->recentBoss, L().bossList, "Boss", emptyBosses_,
+        v[25] = RecordList(p->recentBoss, L().bossList, L().bossItems, emptyBosses_,
                            [&](const Boss& b) { return BossValue(b); });
         v[26] = Value::Int32(p->killBossCount);
         v[27] = Value::Int32(p->autoKillBossCount);
@@ -904,7 +989,7 @@ private:
         v[31] = Value::Int32(p->TenTapMaxTimes);
         if (p->skillList) {
             ArrayObject* arr =
-                g_.NewArray(::Game("SkillVo"), static_cast<int32_t>(p->skillList->size()));
+                g_.NewArray(L().skillItems, static_cast<int32_t>(p->skillList->size()));
             for (size_t i = 0; i < p->skillList->size(); ++i) {
                 arr->values[i] = Skill((*p->skillList)[i].get());
             }
@@ -912,7 +997,7 @@ private:
         }
         v[33] = Dict(
             p->itemVoDict, L().itemDictEmpty, L().itemDict, L().intComparer, L().itemPair,
-            ItemPairName, [](int32_t k) { return Value::Int32(k); },
+            L().itemPairItems, [](int32_t k) { return Value::Int32(k); },
             [&](const ItemVo* item) { return Item(item); });
         v[34] = Ints(p->finishGuideIds);
         v[35] = Value::Int32(p->currentGuidId);
@@ -922,7 +1007,7 @@ private:
         v[39] = Value::Int32(p->currentInstallDays);
         if (p->alreadyOwnerProducts) {
             const auto& names = *p->alreadyOwnerProducts;
-            ArrayObject* items = Items(TypeSpec::String(), names.size(), emptyStrings_);
+            ArrayObject* items = Items(L().stringItems, names.size(), emptyStrings_);
             for (size_t i = 0; i < names.size(); ++i) {
                 items->values[i] = Str(names[i], "PlayerVo.alreadyOwnerProducts");
             }
@@ -946,7 +1031,7 @@ private:
         o->values[4] = Value::Int64(l->lastAttackCount);
         if (l->levelDatas) {
             const auto& datas = *l->levelDatas;
-            ArrayObject* items = Items(::Game("LevelData"), datas.size(), emptyLevels_);
+            ArrayObject* items = Items(L().levelDataItems, datas.size(), emptyLevels_);
             for (size_t i = 0; i < datas.size(); ++i) {
                 ClassObject* s = g_.NewClass(L().levelData, true);
                 s->values = {Value::Int64(datas[i].deadSonCount),
@@ -971,7 +1056,7 @@ private:
 
     Graph& g_;
     ArchiveCodec::Floats floats_;
-    std::vector<std::string>* replaced_;
+    std::vector<const char*>* replaced_;
     ArrayObject* emptyInts_ = nullptr;
     ArrayObject* emptyStrings_ = nullptr;
     ArrayObject* emptyGirls_ = nullptr;
@@ -983,43 +1068,60 @@ private:
 
 ArchiveReadResult ArchiveCodec::Read(std::span<const uint8_t> bytes) {
     ArchiveReadResult result;
-    ReadResult read = Reader::Read(bytes);
-    if (!read.graph) {
-        result.errorType = "SerializationException";
-        result.error = read.error;
-        return result;
-    }
-    const Node* root = read.graph->root;
-    if (root->kind != NodeKind::Class ||
-        static_cast<const ClassObject*>(root)->layout->name != "GameData") {
-        result.errorType = "WrongRootType";
-        if (root->kind == NodeKind::Class) {
-            const auto& layout = *static_cast<const ClassObject*>(root)->layout;
-            result.error = "the archive's root object is " + layout.name + " (" +
-                           (layout.library.empty() ? std::string(M_LIB) : layout.library) +
-                           "), not GameData";
-        } else {
-            result.error = std::string("the archive's root object is ") +
-                           (root->kind == NodeKind::String ? "a string" : "an array") +
-                           ", not GameData";
-        }
-        return result;
-    }
-    // Every value of a well-formed archive takes at least a byte of it; the margin covers the
-    // shared empty arrays the platform's serializer writes.
-    valuesLeft = bytes.size() + 4096;
-    try {
-        result.data = DecodeGame(*static_cast<const ClassObject*>(root));
-    } catch (const DecodeError& e) {
-        result.errorType = "SerializationException";
-        result.error = e.what();
+    auto data = std::make_unique<GameData>();
+    if (ArchiveCodec().Decode(bytes, *data, result.errorType, result.error)) {
+        result.data = std::move(data);
     }
     return result;
 }
 
 void ArchiveCodec::Write(const GameData& data, std::vector<uint8_t>& out, Floats floats,
-                         std::vector<std::string>* replaced) {
-    Graph graph;
-    Encoder encoder(graph, floats, replaced);
-    Writer::Write(*encoder.Game(data), out);
+                         std::vector<const char*>* replaced) {
+    ArchiveCodec().Encode(data, out, floats, replaced);
+}
+
+bool ArchiveCodec::Decode(std::span<const uint8_t> bytes, GameData& into, std::string& errorType,
+                          std::string& error) {
+    if (!Reader::Read(bytes, graph_, error)) {
+        errorType = "SerializationException";
+        return false;
+    }
+    const Node* root = graph_.root;
+    if (root->kind != NodeKind::Class ||
+        static_cast<const ClassObject*>(root)->layout->name != "GameData") {
+        errorType = "WrongRootType";
+        if (root->kind == NodeKind::Class) {
+            const auto& layout = *static_cast<const ClassObject*>(root)->layout;
+            error = "the archive's root object is " + std::string(layout.name) + " (" +
+                    (layout.library.empty() ? std::string(M_LIB) : std::string(layout.library)) +
+                    "), not GameData";
+        } else {
+            error = std::string("the archive's root object is ") +
+                    (root->kind == NodeKind::String ? "a string" : "an array") + ", not GameData";
+        }
+        graph_.Clear();
+        return false;
+    }
+    // Every value of a well-formed archive takes at least a byte of it; the margin covers the
+    // shared empty arrays the platform's serializer writes.
+    valuesLeft = bytes.size() + 4096;
+    bool decoded = true;
+    try {
+        DecodeGame(*static_cast<const ClassObject*>(root), into);
+    } catch (const DecodeError& e) {
+        errorType = "SerializationException";
+        error = e.what();
+        decoded = false;
+    }
+    // The graph is not needed past the decode; its memory stays for the next one.
+    graph_.Clear();
+    return decoded;
+}
+
+void ArchiveCodec::Encode(const GameData& data, std::vector<uint8_t>& out, Floats floats,
+                          std::vector<const char*>* replaced) {
+    graph_.Clear();
+    Encoder encoder(graph_, floats, replaced);
+    writer_.Write(*encoder.Game(data), out);
+    graph_.Clear();
 }

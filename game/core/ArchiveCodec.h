@@ -8,6 +8,8 @@
 // PublicKeyToken=null".
 #pragma once
 
+#include "engine/serial/NrbfModel.h"
+#include "engine/serial/NrbfWriter.h"
 #include "game/core/GameData.h"
 
 #include <cstdint>
@@ -22,6 +24,10 @@ struct ArchiveReadResult {
     std::string error;              // what went wrong, one line
 };
 
+// The static Read and Write start from nothing each time. An ArchiveCodec object keeps its object
+// graph and the writer's tables from call to call, and Decode fills records that already exist,
+// so once it has handled an archive of a given shape, encoding and decoding archives of that
+// shape allocate nothing. Decode and the static Read accept and reject exactly the same bytes.
 class ArchiveCodec {
 public:
     static constexpr const char* GameLibrary =
@@ -34,7 +40,20 @@ public:
     static ArchiveReadResult Read(std::span<const uint8_t> bytes);
 
     // Appends the archive of data to out. replaced, when given, receives the names of the members
-    // whose non-finite values were replaced (Floats::Finite only).
+    // whose non-finite values were replaced (Floats::Finite only), as "PlayerVo.rewardSpeedMul".
     static void Write(const GameData& data, std::vector<uint8_t>& out,
-                      Floats floats = Floats::Exact, std::vector<std::string>* replaced = nullptr);
+                      Floats floats = Floats::Exact, std::vector<const char*>* replaced = nullptr);
+
+    // Write, reusing this codec's memory. Throws engine::nrbf::WriteError as Write does.
+    void Encode(const GameData& data, std::vector<uint8_t>& out, Floats floats = Floats::Exact,
+                std::vector<const char*>* replaced = nullptr);
+    // Read into `into`, whose records, lists and strings are reused where the archive has them
+    // (and dropped where it does not), so into ends equal to what Read would return. False on
+    // failure, with errorType and error set as Read sets them; into is then unspecified.
+    bool Decode(std::span<const uint8_t> bytes, GameData& into, std::string& errorType,
+                std::string& error);
+
+private:
+    engine::nrbf::Graph graph_;
+    engine::nrbf::Writer writer_;
 };

@@ -27,20 +27,30 @@ std::string Errno(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
-// Reads the whole file at path into out when it is no larger than limit. False when it cannot.
+// Reads the whole file at path into out when it is a regular file no larger than limit. False
+// when it cannot. out keeps its capacity, so a file of a size read before allocates nothing.
 bool ReadWhole(const fs::path& path, uintmax_t limit, std::vector<uint8_t>& out) {
-    std::error_code ec;
-    const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              static_cast<uintmax_t>(st.st_size) <= limit;
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            ok = n > 0;
+            done += ok ? static_cast<size_t>(n) : 0;
+        }
     }
-    out.resize(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
-    return static_cast<uintmax_t>(in.gcount()) == size;
+    ::close(fd);
+    return ok;
 }
 
 // Creates the temporary file fresh: a stale one (or a link of that name) is removed first and
@@ -83,8 +93,7 @@ std::string WriteTemp(const fs::path& temp, const std::vector<uint8_t>& bytes) {
     return error;
 }
 
-void SyncDirectory(const fs::path& path) {
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+void SyncDirectory(const fs::path& dir) {
     const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -93,6 +102,23 @@ void SyncDirectory(const fs::path& path) {
 }
 
 } // namespace
+
+ArchiveMgr::ArchiveMgr() : codec_(std::make_unique<ArchiveCodec>()) {
+    check_.codec = codec_.get();
+    check_.graph = checked_.get();
+}
+
+ArchiveMgr::~ArchiveMgr() {
+    // What was handed over is written before the writer ends.
+    if (writer_.joinable()) {
+        {
+            std::lock_guard lock(writerMutex_);
+            stopWriter_ = true;
+        }
+        wake_.notify_one();
+        writer_.join();
+    }
+}
 
 ArchiveMgr& ArchiveMgr::instance() {
     auto& instance = Instance();
@@ -165,6 +191,7 @@ void ArchiveMgr::MoveAside(const fs::path& path) {
 }
 
 void ArchiveMgr::LoadGame(const std::function<void(GameData&)>& complete) {
+    WaitForWriter();
     const fs::path path = ArchivePath();
     const fs::path backup = BackupPath();
     std::error_code ec;
@@ -195,6 +222,25 @@ void ArchiveMgr::LoadGame(const std::function<void(GameData&)>& complete) {
     if (complete) {
         complete(*data_);
     }
+    PrepareSaves();
+}
+
+void ArchiveMgr::PrepareSaves() {
+    UpdatePaths();
+    try {
+        buffer_.clear();
+        replaced_.clear();
+        codec_->Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
+        CheckReadsBack(check_, buffer_);
+    } catch (const std::exception&) {
+        // The save that meets it says why.
+    }
+    // Room for an archive that grows a little; the vectors grow further if it grows more.
+    const size_t room = buffer_.size() + buffer_.size() / 4;
+    for (std::vector<uint8_t>* bytes :
+         {&buffer_, &disk_, &readBack_, &verified_, &pending_, &writing_}) {
+        bytes->reserve(room);
+    }
 }
 
 void ArchiveMgr::RewriteGuideStep() {
@@ -207,62 +253,155 @@ void ArchiveMgr::RewriteGuideStep() {
     }
 }
 
-bool ArchiveMgr::SaveGame() {
+void ArchiveMgr::UpdatePaths() {
+    const fs::path& dir = engine::Paths::DataDir();
+    if (!archive_.empty() && dir.native() == dir_.native()) {
+        return;
+    }
+    WaitForWriter(); // it writes to the old paths
+    dir_ = dir;
+    archive_ = ArchivePath();
+    backup_ = BackupPath();
+    temp_ = fs::path(archive_).concat(".tmp");
+}
+
+void ArchiveMgr::LogReplaced() {
+    if (replaced_ == loggedReplaced_) {
+        return;
+    }
+    for (const char* member : replaced_) {
+        engine::Log::Warning(std::string("gamesave: ") + member +
+                             " was not finite; saved its default");
+    }
+    loggedReplaced_ = replaced_;
+}
+
+bool ArchiveMgr::EncodeForSave() {
     if (!data_) {
         engine::Log::Error("gamesave not written: no game data loaded");
         return false;
     }
     RewriteGuideStep();
-    std::vector<std::string> replaced;
     try {
         buffer_.clear();
-        ArchiveCodec::Write(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced);
+        replaced_.clear();
+        codec_->Encode(*data_, buffer_, ArchiveCodec::Floats::Finite, &replaced_);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("gamesave not written: ") + e.what());
         return false;
     }
-    for (const std::string& member : replaced) {
-        engine::Log::Warning("gamesave: " + member + " was not finite; saved its default");
-    }
+    LogReplaced();
     // What the reader cannot take back is never written.
-    if (std::string error = CheckReadsBack(buffer_); !error.empty()) {
+    if (std::string error = CheckReadsBack(check_, buffer_); !error.empty()) {
         engine::Log::Error("gamesave not written: the archive would not read back: " + error);
         return false;
     }
-    const fs::path path = ArchivePath();
-    const fs::path backup = BackupPath();
+    UpdatePaths();
+    return true;
+}
+
+bool ArchiveMgr::SaveGame() {
+    WaitForWriter();
+    return EncodeForSave() && WriteArchive(buffer_, check_);
+}
+
+bool ArchiveMgr::SaveGameInBackground() {
+    if (!EncodeForSave()) {
+        return false;
+    }
+    std::lock_guard lock(writerMutex_);
+    // Swapped, not copied: both buffers keep their room, so a handover allocates nothing.
+    pending_.swap(buffer_);
+    pendingReady_ = true;
+    if (!writer_.joinable()) {
+        writerCodec_ = std::make_unique<ArchiveCodec>();
+        writerChecked_ = std::make_unique<GameData>();
+        writerCheck_.codec = writerCodec_.get();
+        writerCheck_.graph = writerChecked_.get();
+        writing_.reserve(pending_.capacity());
+        writer_ = std::thread([this] { WriterLoop(); });
+    }
+    wake_.notify_one();
+    return true;
+}
+
+std::optional<bool> ArchiveMgr::TakeWriteResult() {
+    const int result = writeResult_.exchange(-1);
+    if (result < 0) {
+        return std::nullopt;
+    }
+    return result == 1;
+}
+
+void ArchiveMgr::WaitForWriter() {
+    std::unique_lock lock(writerMutex_);
+    idle_.wait(lock, [this] { return !pendingReady_ && !writerBusy_; });
+}
+
+void ArchiveMgr::WriterLoop() {
+    std::unique_lock lock(writerMutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pendingReady_ || stopWriter_; });
+        if (!pendingReady_) {
+            return; // stopping, and nothing is left to write
+        }
+        writing_.swap(pending_);
+        pendingReady_ = false;
+        writerBusy_ = true;
+        lock.unlock();
+        bool written = false;
+        try {
+            written = WriteArchive(writing_, writerCheck_);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("gamesave not written: ") + e.what());
+        }
+        lock.lock();
+        writerBusy_ = false;
+        // A failure stays reported until it is taken, even when a later write succeeds.
+        int expected = -1;
+        if (!writeResult_.compare_exchange_strong(expected, written ? 1 : 0) && !written) {
+            writeResult_.store(0);
+        }
+        idle_.notify_all();
+    }
+}
+
+bool ArchiveMgr::WriteArchive(const std::vector<uint8_t>& bytes, ReadBack& check) {
+    const fs::path& path = archive_;
+    const fs::path& backup = backup_;
     // The archive on disk, if it is one: equal bytes need no write; an archive that reads back
     // becomes the backup, anything else leaves the backup as it is.
     const bool current = ReadWhole(path, MaxArchiveBytes, disk_);
-    if (current && disk_ == buffer_) {
+    if (current && disk_ == bytes) {
         return true;
     }
-    const bool currentGood = current && (disk_ == verified_ || CheckReadsBack(disk_).empty());
+    const bool currentGood =
+        current && (disk_ == verified_ || CheckReadsBack(check, disk_).empty());
 
-    const fs::path temp = fs::path(path).concat(".tmp");
-    if (std::string error = WriteTemp(temp, buffer_); !error.empty()) {
+    const fs::path& temp = temp_;
+    if (std::string error = WriteTemp(temp, bytes); !error.empty()) {
         engine::Log::Error("gamesave not written: " + error);
         return false;
     }
     // The bytes on disk, read back: a file that does not hold what was written is never renamed.
-    if (!ReadWhole(temp, MaxArchiveBytes, readBack_) || readBack_ != buffer_) {
+    if (!ReadWhole(temp, MaxArchiveBytes, readBack_) || readBack_ != bytes) {
         ::unlink(temp.c_str());
         engine::Log::Error("gamesave not written: the temporary file does not read back");
         return false;
     }
-    std::error_code ec;
     if (currentGood) {
         // A hard link keeps the archive in place until the rename, so there is no moment without
         // one; a copy serves where links are not supported.
-        fs::remove(backup, ec);
-        fs::create_hard_link(path, backup, ec);
-        if (ec) {
+        std::error_code ec;
+        if (::unlink(backup.c_str()) != 0 && errno != ENOENT) {
+            ec.assign(errno, std::generic_category());
+        } else if (::link(path.c_str(), backup.c_str()) != 0) {
             fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
         }
         if (ec) {
             engine::Log::Warning("gamesave backup not made: " + ec.message());
         }
-    } else if (fs::exists(path, ec)) {
+    } else if (std::error_code ec; fs::exists(path, ec)) {
         engine::Log::Warning("gamesave on disk does not read back; the backup is kept as it is");
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
@@ -271,15 +410,19 @@ bool ArchiveMgr::SaveGame() {
         engine::Log::Error("gamesave not written: " + error);
         return false;
     }
-    SyncDirectory(path);
-    verified_ = buffer_;
+    SyncDirectory(dir_);
+    verified_ = bytes;
     return true;
 }
 
-std::string ArchiveMgr::CheckReadsBack(const std::vector<uint8_t>& bytes) {
+std::string ArchiveMgr::CheckReadsBack(ReadBack& check, const std::vector<uint8_t>& bytes) {
     try {
-        ArchiveReadResult result = ArchiveCodec::Read(bytes);
-        return result.data ? std::string() : result.errorType + ": " + result.error;
+        std::string errorType;
+        check.error.clear();
+        if (check.codec->Decode(bytes, *check.graph, errorType, check.error)) {
+            return {};
+        }
+        return errorType + ": " + check.error;
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -34,7 +34,10 @@ void GameMgr::CheckTenSecTapMaxTimes() {
         _playerVo->TenTapMaxTimes = n;
         _events.TenMaxTapTimeUpdateEvent.Raise();
     }
-    engine::Log::Info("max att times" + std::to_string(_playerVo->TenTapMaxTimes));
+    // Built only when the log is on: this runs on every house tap.
+    if (engine::Log::IsEnabled()) {
+        engine::Log::Info("max att times" + std::to_string(_playerVo->TenTapMaxTimes));
+    }
 }
 
 void GameMgr::SwichRoomId(int32_t id) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,12 @@ public:
         return true;
     }
     void Clear() { entries_.clear(); }
+    // Keeps the first n entries and drops the rest.
+    void Truncate(size_t n) {
+        if (n < entries_.size()) {
+            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(n), entries_.end());
+        }
+    }
     void Reserve(size_t n) { entries_.reserve(n); }
 
 private:

@@ -54,6 +54,33 @@ void BM_SaveLateGame(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMicrosecond);
 
+// The save's work in memory, as ArchiveMgr does it on every save: the encode with a codec kept
+// from save to save, then the read-back check decoding those bytes into records kept for it.
+void BM_SaveLateGameEncodeAndCheck(benchmark::State& state) {
+    ArchiveReadResult r = ArchiveCodec::Read(LateGameBytes());
+    ArchiveCodec codec;
+    GameData checked;
+    std::vector<uint8_t> out;
+    std::vector<const char*> replaced;
+    std::string errorType, error;
+    int64_t failed = 0;
+    const auto once = [&] {
+        out.clear();
+        replaced.clear();
+        codec.Encode(*r.data, out, ArchiveCodec::Floats::Finite, &replaced);
+        failed += codec.Decode(out, checked, errorType, error) ? 0 : 1;
+    };
+    once();
+    const int64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        r.data->playerVo->sonsCount += 1;
+        once();
+    }
+    ReportAllocations(state, before);
+    state.counters["failed"] = static_cast<double>(failed);
+}
+BENCHMARK(BM_SaveLateGameEncodeAndCheck)->Unit(benchmark::kMicrosecond);
+
 struct DataDir {
     DataDir() {
         dir = std::filesystem::temp_directory_path() /

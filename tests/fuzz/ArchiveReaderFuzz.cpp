@@ -1,5 +1,7 @@
 // Fuzz target for the archive reader: any input must fail cleanly or read to a graph that the
-// writers turn back into a stream that reads again; for a GameData, to the same graph.
+// writers turn back into a stream that reads again; for a GameData, to the same graph. A codec
+// and records reused from input to input (as the game's save check reuses them) must accept and
+// reject exactly what a fresh read does, and decode to the same graph.
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 #include "game/core/ArchiveCodec.h"
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -19,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // (it may refuse: sharing can make value objects nest deeper than the limit).
         std::vector<uint8_t> out;
         try {
-            engine::nrbf::Writer::Write(*generic.graph->root, out);
+            engine::nrbf::Writer().Write(*generic.graph->root, out);
         } catch (const engine::nrbf::WriteError&) {
             // A stream without member types can put any value anywhere; refusing it is fine.
         }
@@ -27,6 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     ArchiveReadResult game = ArchiveCodec::Read(bytes);
+    static ArchiveCodec reused;
+    static GameData reusedInto;
+    std::string errorType, error;
+    const bool decoded = reused.Decode(bytes, reusedInto, errorType, error);
+    if (decoded != (game.data != nullptr)) {
+        std::fprintf(stderr, "a reused decode %s what a fresh read %s\n",
+                     decoded ? "accepts" : "rejects", decoded ? "rejects" : "accepts");
+        std::abort();
+    }
+    if (decoded && ArchiveJson::Write(reusedInto) != ArchiveJson::Write(*game.data)) {
+        std::fprintf(stderr, "a reused decode gives another graph\n");
+        std::abort();
+    }
     if (game.data) {
         const std::string json = ArchiveJson::Write(*game.data);
         std::vector<uint8_t> out;

@@ -12,7 +12,12 @@
 
 void GameController::Awake() {
     if (!clock.saveGame) {
-        clock.saveGame = [this] { clock.ReportSave(ArchiveMgr::instance().SaveGame()); };
+        // The file is written on the archive's writer thread; Update reports how it went.
+        clock.saveGame = [this] {
+            if (!ArchiveMgr::instance().SaveGameInBackground()) {
+                clock.ReportSave(false);
+            }
+        };
     }
     // The clock asks for a boss once the first guide is over (it checks that itself).
     if (!clock.createBoss) {
@@ -43,16 +48,29 @@ void GameController::OnDestroy() {
 
 void GameController::Update() {
     clock.Frame();
+    if (std::optional<bool> written = ArchiveMgr::instance().TakeWriteResult()) {
+        clock.ReportSave(*written);
+    }
+}
+
+void GameController::SaveNow() {
+    clock.OnSaveGame();
+    // Paused or quitting, the process may end at any moment: the archive is on disk before
+    // this returns.
+    ArchiveMgr::instance().WaitForWriter();
+    if (std::optional<bool> written = ArchiveMgr::instance().TakeWriteResult()) {
+        clock.ReportSave(*written);
+    }
 }
 
 void GameController::OnApplicationPause(bool paused) {
     if (paused) {
-        clock.OnSaveGame();
+        SaveNow();
     }
 }
 
 void GameController::OnApplicationQuit() {
-    clock.OnSaveGame();
+    SaveNow();
 }
 
 void GameController::OnBossHurt(BossAttackType type, Boss& boss) {

@@ -37,5 +37,7 @@ protected:
 
 private:
     void OnBossHurt(BossAttackType type, Boss& boss);
+    // Saves and waits until the archive is written (pause and quit).
+    void SaveNow();
     bool subscribed_ = false;
 };

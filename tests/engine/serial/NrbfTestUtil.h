@@ -85,11 +85,12 @@ public:
                            x->layout->memberNames == y->layout->memberNames &&
                            x->layout->memberTypes == y->layout->memberTypes &&
                            x->isValueType == y->isValueType,
-                       path + ": class layouts differ (" + x->layout->name + ")")) {
+                       path + ": class layouts differ (" + std::string(x->layout->name) + ")")) {
                 return false;
             }
             for (size_t i = 0; i < x->values.size(); ++i) {
-                if (!Val(x->values[i], y->values[i], path + "." + x->layout->memberNames[i])) {
+                if (!Val(x->values[i], y->values[i],
+                         path + "." + std::string(x->layout->memberNames[i]))) {
                     return false;
                 }
             }

@@ -16,7 +16,7 @@ namespace {
 
 std::vector<uint8_t> WriteBytes(const Node& root) {
     std::vector<uint8_t> out;
-    Writer::Write(root, out);
+    Writer().Write(root, out);
     return out;
 }
 
@@ -108,7 +108,7 @@ TEST(NrbfWriter, RoundTripsEveryPrimitiveAndArrayShape) {
     layout->name = "System.AllPrimitives";
     std::vector<Value> values;
     for (PrimitiveType t : types) {
-        layout->memberNames.push_back(std::string(PrimitiveTypeName(t)));
+        layout->memberNames.emplace_back(PrimitiveTypeName(t));
         layout->memberTypes.push_back(TypeSpec::Primitive(t));
         Value v = Value::Primitive(t, 0);
         switch (t) {
@@ -183,7 +183,7 @@ TEST(NrbfWriter, RejectsValuesThatDoNotMatchTheirTypes) {
     ClassObject* obj = g.NewClass(layout);
     obj->values[0] = Value::Int64(1);
     std::vector<uint8_t> out;
-    EXPECT_THROW(Writer::Write(*obj, out), WriteError);
+    EXPECT_THROW(Writer().Write(*obj, out), WriteError);
 }
 
 TEST(NrbfWriter, SharedValueObjectIsWrittenOnceAndReferenced) {

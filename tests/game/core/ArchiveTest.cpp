@@ -186,6 +186,15 @@ TEST_F(ArchiveTest, SaveWritesDefaultsForNonFiniteFloats) {
     ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
     EXPECT_TRUE(Logged("gamesave: PlayerVo.rewardSpeedMul was not finite"));
     EXPECT_TRUE(Logged("gamesave: girl.speedMul was not finite"));
+    // The records keep their values, so the next saves meet them again: said once, and again
+    // when the members change.
+    lines.clear();
+    d.playerVo->coin += 1;
+    ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
+    EXPECT_FALSE(Logged("gamesave: ")) << lines.front();
+    d.audioData->sFXvolume = std::numeric_limits<float>::infinity();
+    ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
+    EXPECT_TRUE(Logged("gamesave: AudioData.sFXvolume was not finite"));
 
     ArchiveReadResult r = ArchiveCodec::Read(ReadBytes(ArchiveMgr::ArchivePath()));
     ASSERT_TRUE(r.data) << r.error;
@@ -193,6 +202,21 @@ TEST_F(ArchiveTest, SaveWritesDefaultsForNonFiniteFloats) {
     EXPECT_EQ(r.data->playerVo->baseSpeedMul, 1.0f);
     EXPECT_EQ((*r.data->playerVo->girls)[0]->speedMul, 1.0f);
     EXPECT_EQ(r.data->audioData->musicvolume, 1.0f);
+}
+
+// A save goes to the data directory in use at the time of the save.
+TEST_F(ArchiveTest, SavesFollowTheDataDirectory) {
+    ArchiveMgr::instance().LoadGame();
+    ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
+    const fs::path other = dir / "other";
+    engine::Paths::SetDataDir(other);
+    ArchiveMgr::instance().gameData()->playerVo->coin = 42;
+    ASSERT_TRUE(ArchiveMgr::instance().SaveGame());
+    ArchiveReadResult r = ArchiveCodec::Read(ReadBytes(other / "gamesave.save"));
+    ASSERT_TRUE(r.data) << r.error;
+    EXPECT_EQ(r.data->playerVo->coin, 42);
+    EXPECT_EQ(ArchiveCodec::Read(ReadBytes(dir / "gamesave.save")).data->playerVo->coin, 0);
+    engine::Paths::SetDataDir(dir);
 }
 
 TEST_F(ArchiveTest, SaveRewritesAnEarlyGuideStep) {

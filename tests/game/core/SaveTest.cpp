@@ -242,7 +242,7 @@ TEST_F(Saves, TheStreamWriterRefusesWhatItsReaderRejects) {
         o->values[1] = Value::Of(g.NewString(c.text));
         std::vector<uint8_t> out;
         try {
-            Writer::Write(*o, out);
+            Writer().Write(*o, out);
             ADD_FAILURE() << "written: " << c.error;
         } catch (const WriteError& e) {
             EXPECT_EQ(std::string(e.what()), c.error);
@@ -306,6 +306,50 @@ TEST_F(Saves, FailedSavesAreShownOnceAndLoseNothing) {
     EXPECT_EQ(Tips(), 0u);
     EXPECT_EQ(Read(ArchiveMgr::ArchivePath())->playerVo->coin, 3);
     EXPECT_EQ(Read(ArchiveMgr::BackupPath())->playerVo->coin, 2);
+}
+
+// Saves handed to the writer thread: the newest state handed over is what lands, a save made on
+// this thread waits for the one being written (so the backup is the state before it), and a write
+// that fails is reported once, with the archive left as it was.
+TEST_F(Saves, BackgroundSavesLandInOrderAndReportFailures) {
+    ArchiveMgr& archive = ArchiveMgr::instance();
+    EXPECT_EQ(archive.TakeWriteResult(), std::nullopt);
+    player().coin = 1;
+    ASSERT_TRUE(archive.SaveGameInBackground());
+    player().coin = 2;
+    ASSERT_TRUE(archive.SaveGameInBackground());
+    archive.WaitForWriter();
+    EXPECT_EQ(archive.TakeWriteResult(), std::optional<bool>(true));
+    EXPECT_EQ(archive.TakeWriteResult(), std::nullopt) << "taken once";
+    EXPECT_EQ(Read(ArchiveMgr::ArchivePath())->playerVo->coin, 2);
+
+    player().coin = 3;
+    ASSERT_TRUE(archive.SaveGameInBackground());
+    player().coin = 4;
+    ASSERT_TRUE(archive.SaveGame());
+    EXPECT_EQ(Read(ArchiveMgr::ArchivePath())->playerVo->coin, 4);
+    EXPECT_EQ(Read(ArchiveMgr::BackupPath())->playerVo->coin, 3);
+    EXPECT_EQ(archive.TakeWriteResult(), std::optional<bool>(true));
+    const auto written = ReadBytes(ArchiveMgr::ArchivePath());
+
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(65534), 0); // for every thread of the process
+    }
+    player().coin = 5;
+    logs.clear();
+    EXPECT_TRUE(archive.SaveGameInBackground()) << "encoded and handed over";
+    archive.WaitForWriter();
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(archive.TakeWriteResult(), std::optional<bool>(false));
+    EXPECT_TRUE(LoggedPart("gamesave not written: cannot create the temporary file"));
+    EXPECT_EQ(ReadBytes(ArchiveMgr::ArchivePath()), written);
 }
 
 // A save whose bytes equal the archive on disk writes nothing; a stale temporary file, or a link
@@ -372,7 +416,7 @@ std::vector<uint8_t> AmplifyingArchive(int32_t refs, int32_t count) {
     }
     player->values[static_cast<size_t>(states)] = Value::Of(arr);
     std::vector<uint8_t> out;
-    Writer::Write(*root, out);
+    Writer().Write(*root, out);
     return out;
 }
 
