@@ -7,10 +7,13 @@
 //   scripts/build release && build/release/tests/bench/bench_MainPanelBench
 #include "app/Boot.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Paths.h"
 #include "engine/base/Time.h"
+#include "engine/bridge/DesktopPlatform.h"
 #include "engine/render/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/ArchiveMgr.h"
 #include "game/shop/views/OfflineRewardDialog.h"
 #include "game/ui/WindowsType.h"
 #include "game/ui/views/BaseWindows.h"
@@ -62,6 +65,21 @@ public:
         for (int i = 0; i < 120; ++i) {
             app_->Frame();
         }
+        // The platform stand-ins answer the start's queries on their worker (the store's
+        // product list among them) and the first saves prepare what later ones reuse: measured
+        // once that is done, so the figures are those of the steady state.
+        for (int round = 0; round < 10 && ok_; ++round) {
+            engine::DesktopPlatform::WaitIdle(1.0);
+            for (int i = 0; i < 120; ++i) {
+                app_->Frame();
+            }
+            // An answer taken in these frames may have asked for more (the store's products
+            // after its start).
+            if (engine::DesktopPlatform::WaitIdle(0.0) && engine::MainThreadQueue::Pending() == 0) {
+                break;
+            }
+        }
+        ArchiveMgr::instance().WaitForWriter();
     }
     ~Program() { bench::StopBenchProgram(text_, app_, dataDir_); }
     bool ok() const { return ok_ && UIMgr::instance().Top() != nullptr; }
