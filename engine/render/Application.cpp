@@ -115,8 +115,20 @@ void Application::DrawFrame() {
     }
 }
 
+bool Application::DrawsUnderPacing(const ApplicationOptions& options, double sinceInput,
+                                   double sinceDraw) {
+    const bool idle =
+        !options.headless && options.idleFps > 0 && sinceInput >= options.idleAfterSeconds;
+    if (!idle) {
+        return true;
+    }
+    // Half a loop frame of slack, so that a 60 Hz loop drawing at 30 Hz draws every other frame
+    // instead of drifting.
+    const double slack = 0.5 * options.idleFps / std::max(options.targetFps, 1);
+    return sinceDraw >= (1.0 - slack) / options.idleFps;
+}
+
 bool Application::DrawsThisFrame(uint64_t now) {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     bool active = !Input::Events().empty() || Input::BackPressed();
     for (int id = 0; id < Input::MaxPointers && !active; ++id) {
         active = Input::IsPointerDown(id); // a held press or a drag
@@ -124,14 +136,9 @@ bool Application::DrawsThisFrame(uint64_t now) {
     if (active) {
         lastInputCounter_ = now;
     }
-    const bool idle =
-        !options_.headless && options_.idleFps > 0 &&
-        static_cast<double>(now - lastInputCounter_) / frequency >= options_.idleAfterSeconds;
-    // Half a frame of slack so that a 60 Hz loop drawing at 30 Hz draws every other frame
-    // instead of drifting.
-    if (idle &&
-        static_cast<double>(now - lastDrawCounter_) / frequency <
-            (1.0 - 0.5 * options_.idleFps / std::max(options_.targetFps, 1)) / options_.idleFps) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!DrawsUnderPacing(options_, static_cast<double>(now - lastInputCounter_) / frequency,
+                          static_cast<double>(now - lastDrawCounter_) / frequency)) {
         return false;
     }
     lastDrawCounter_ = now;

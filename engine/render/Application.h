@@ -84,6 +84,11 @@ public:
     const ApplicationOptions& options() const { return options_; }
     int64_t framesRun() const { return framesRun_; }
     static Application* Current();
+    // Whether a frame is drawn under the idle pacing, `sinceInput` seconds after the last input
+    // and `sinceDraw` after the last drawn frame: always while the player is active (or
+    // headless, or with idleFps 0); when idle, once a picture of idleFps is due.
+    static bool DrawsUnderPacing(const ApplicationOptions& options, double sinceInput,
+                                 double sinceDraw);
 
 private:
     void PollEvents();

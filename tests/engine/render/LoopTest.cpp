@@ -89,6 +89,35 @@ TEST(Loop, HeadlessRunWithFixedStepFramesAndScreenshot) {
     Time::SetFixedStep(0);
 }
 
+TEST(Loop, AnUntouchedWindowDrawsEveryOtherFrameAndInputBringsTheFullRateBack) {
+    ApplicationOptions window; // 60 frames a second, 30 pictures after 3 s without input
+    ApplicationOptions headless;
+    headless.headless = true;
+    ApplicationOptions off;
+    off.idleFps = 0;
+    const double frame = 1.0 / 60.0;
+    struct Case {
+        const ApplicationOptions* options;
+        double sinceInput;
+        double sinceDraw;
+        bool draws;
+    };
+    const Case cases[] = {
+        {&window, 0.0, frame, true},     // touched: every frame
+        {&window, 2.9, frame, true},     // not idle yet
+        {&window, 3.0, frame, false},    // idle: the frame after a drawn one waits
+        {&window, 3.0, 2 * frame, true}, // and the next one draws
+        {&window, 60.0, 0.030, true},    // a late loop frame still draws (no drift)
+        {&window, 60.0, 0.020, false},   // too soon for the next picture
+        {&headless, 60.0, frame, true},  // headless runs draw every frame
+        {&off, 60.0, frame, true},       // pacing off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sinceInput << " s idle, " << c.sinceDraw << " s");
+        EXPECT_EQ(Application::DrawsUnderPacing(*c.options, c.sinceInput, c.sinceDraw), c.draws);
+    }
+}
+
 TEST(Loop, QuitFromAHookAndPauseEvents) {
     g_counts = {};
     ApplicationOptions o;
