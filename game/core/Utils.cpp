@@ -190,20 +190,30 @@ std::string Utils::SetStringBuilderNumber(float value) {
 }
 
 std::string Utils::SetStringCommon(int64_t value) {
-    char buf[27];
-    return std::string(buf, static_cast<size_t>(WriteGrouped(buf, value)));
+    return std::string(CommonText(value));
 }
 
 std::string Utils::SetStringToShort(int64_t value) {
+    return std::string(ShortText(value));
+}
+
+Utils::NumberText Utils::CommonText(int64_t value) {
+    NumberText text;
+    text.size_ = static_cast<size_t>(WriteGrouped(text.chars_, value));
+    return text;
+}
+
+Utils::NumberText Utils::ShortText(int64_t value) {
     char s[20];
     const int length = WriteInt(s, value);
     if (length <= 6) {
-        return SetStringCommon(value);
+        return CommonText(value);
     }
     const int group = (length - 5) / 3;
     const int lead = (length - 5) % 3 + 2;
-    char buf[32];
-    int n = 0;
+    NumberText text;
+    char* buf = text.chars_;
+    size_t n = 0;
     for (int i = 0; i < lead; ++i) {
         buf[n++] = s[i];
     }
@@ -214,7 +224,8 @@ std::string Utils::SetStringToShort(int64_t value) {
     for (char c : symbol[group]) {
         buf[n++] = c;
     }
-    return std::string(buf, static_cast<size_t>(n));
+    text.size_ = n;
+    return text;
 }
 
 std::string Utils::Format(std::string_view src, std::initializer_list<FormatArg> args) {

@@ -36,6 +36,20 @@ public:
     // (cut, never rounded) and a suffix: 1234567 -> "1234.56K", 12345678 -> "12.34M".
     static std::string SetStringToShort(int64_t value);
 
+    // The same texts in a buffer of their own, for counters set every frame: a grouped 64-bit
+    // count is longer than a string keeps without allocating.
+    class NumberText {
+    public:
+        operator std::string_view() const { return {chars_, size_}; }
+
+    private:
+        friend class Utils;
+        char chars_[27];
+        size_t size_ = 0;
+    };
+    static NumberText CommonText(int64_t value);
+    static NumberText ShortText(int64_t value);
+
     // One argument of Format: an integer, a float or a text.
     using FormatArg = std::variant<int64_t, double, std::string_view>;
     // Composite formatting: "{i}" with an optional ",alignment" and ":format"; "{{" and "}}"

@@ -223,9 +223,9 @@ void MainPanel::InitData() {
 void MainPanel::SetCountText(engine::Text& text, int64_t value) {
     // The grouped form while it fits the counter (shrunk down to its smallest size), else the
     // short form, which any count fits.
-    text.SetText(Utils::SetStringCommon(value));
+    text.SetText(Utils::CommonText(value));
     if (text.IsOverflowing()) {
-        text.SetText(Utils::SetStringToShort(value));
+        text.SetText(Utils::ShortText(value));
     }
 }
 
