@@ -33,6 +33,8 @@ constexpr size_t kMaxOccluders = 16;
 // frame (stretching those costs more than keeping them).
 constexpr int kSteadyFrames = 15;
 constexpr int64_t kLargeStretchArea = 128 * 128;
+// Kept copies let go are kept for later ones up to this many bytes.
+constexpr int64_t kPoolBudgetBytes = 8ll << 20;
 
 // An upright rectangle drawn as two triangles over four corners in one colour with texture
 // coordinates that grow (or, mirrored, shrink) with x and y (DrawList's quads): its pixel
@@ -336,6 +338,9 @@ Renderer::~Renderer() {
             if (k.texture != nullptr) {
                 SDL_DestroyTexture(k.texture);
             }
+        }
+        for (const Pooled& p : pool_) {
+            SDL_DestroyTexture(p.texture);
         }
         SDL_DestroyRenderer(renderer_);
     }
@@ -1525,13 +1530,18 @@ void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rec
     const bool stretchable = Stretchable(texture, src, dst, mode);
     const bool large = int64_t{dst.w} * dst.h >= kLargeStretchArea;
     if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h, flip,
-                                    stretchable && !large ? kSteadyFrames : 1)) {
-        SDL_SetTextureAlphaMod(scaled->texture, c.a);
-        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
+                                    stretchable && !large ? kSteadyFrames : 1, stretchable)) {
         // An opaque picture drawn opaque onto the canvas replaces what is under it: copied
         // without blending (the canvas's own alpha is never shown).
         const bool replace = scaled->opaque && c.a == 255 && executingTarget_ == nullptr &&
                              mode == SDL_BLENDMODE_BLEND;
+        if (scaled->stretched) {
+            Copy(scaled->texture, {0, 0, dst.w, dst.h}, dst, c,
+                 replace ? SDL_BLENDMODE_NONE : mode);
+            return;
+        }
+        SDL_SetTextureAlphaMod(scaled->texture, c.a);
+        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
         SDL_SetTextureBlendMode(scaled->texture, replace ? SDL_BLENDMODE_NONE : mode);
         SDL_RenderCopy(renderer_, scaled->texture, nullptr, &dst);
         return;
@@ -1558,7 +1568,8 @@ Renderer::DrawnTarget* Renderer::FindTarget(SDL_Texture* texture) {
 }
 
 Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
-                                       int height, SDL_RendererFlip flip, int framesInARow) {
+                                       int height, SDL_RendererFlip flip, int framesInARow,
+                                       bool readable) {
     Scaled* entry = nullptr;
     for (Scaled& c : scaled_) {
         if (c.source == texture && c.width == width && c.height == height &&
@@ -1601,7 +1612,7 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
                 }
             }
         }
-        if (!Rescale(*entry, parts)) {
+        if (!(readable ? Restretch(*entry) : Rescale(*entry, parts))) {
             return nullptr;
         }
         if (drawnInto != nullptr) {
@@ -1609,6 +1620,94 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
         }
     }
     return entry;
+}
+
+bool Renderer::Restretch(Scaled& entry) {
+    // A kept copy of at least this size from those let go, else a new one a little larger, so
+    // that copies let go serve the sizes that come after them.
+    SDL_Texture* made = nullptr;
+    size_t best = pool_.size();
+    for (size_t i = 0; i < pool_.size(); ++i) {
+        const Pooled& p = pool_[i];
+        if (p.width >= entry.width && p.height >= entry.height &&
+            (best == pool_.size() ||
+             int64_t{p.width} * p.height < int64_t{pool_[best].width} * pool_[best].height)) {
+            best = i;
+        }
+    }
+    if (best < pool_.size()) {
+        made = pool_[best].texture;
+        poolBytes_ -= int64_t{4} * pool_[best].width * pool_[best].height;
+        pool_[best] = pool_.back();
+        pool_.pop_back();
+    } else {
+        made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 (entry.width + 31) / 32 * 32, (entry.height + 31) / 32 * 32);
+        if (made == nullptr) {
+            return false;
+        }
+    }
+    LinearStretch::Source pixels{};
+    void* out = nullptr;
+    int pitch = 0;
+    if (!LockSource(entry.source, pixels)) {
+        Recycle(made);
+        return false;
+    }
+    if (SDL_LockTexture(made, nullptr, &out, &pitch) != 0) {
+        SDL_UnlockTexture(entry.source);
+        Recycle(made);
+        return false;
+    }
+    const SDL_Rect& src = entry.sourceRect;
+    const LinearStretch::Source part{pixels.pixels + static_cast<ptrdiff_t>(src.y) * pixels.pitch +
+                                         src.x,
+                                     pixels.pitch, src.w, src.h};
+    stretch_.Plan(src.w, src.h, entry.width, entry.height);
+    stretch_.Run(part, {static_cast<uint32_t*>(out), pitch / 4}, 0, 0, entry.width, entry.height,
+                 (entry.flip & SDL_FLIP_HORIZONTAL) != 0, (entry.flip & SDL_FLIP_VERTICAL) != 0);
+    bool opaque = true;
+    for (int y = 0; y < entry.height && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out) + y * pitch);
+        for (int x = 0; x < entry.width; ++x) {
+            opaque = opaque && (row[x] >> 24) == 255;
+        }
+    }
+    SDL_UnlockTexture(made);
+    SDL_UnlockTexture(entry.source);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(entry.source, &mode);
+    SDL_SetTextureBlendMode(made, mode);
+    entry.texture = made;
+    entry.stretched = true;
+    entry.opaque = opaque;
+    entry.made = ++drawSerial_;
+    return true;
+}
+
+void Renderer::Recycle(SDL_Texture* copy) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &w, &h);
+    if (poolBytes_ + int64_t{4} * w * h <= kPoolBudgetBytes) {
+        pool_.push_back({copy, w, h});
+        poolBytes_ += int64_t{4} * w * h;
+        return;
+    }
+    homes_.erase(copy);
+    SDL_DestroyTexture(copy);
+}
+
+void Renderer::LetGo(Scaled& entry) {
+    if (entry.texture == nullptr) {
+        return;
+    }
+    if (entry.stretched) {
+        Recycle(entry.texture);
+    } else {
+        SDL_DestroyTexture(entry.texture);
+    }
+    entry.texture = nullptr;
 }
 
 bool Renderer::Rescale(Scaled& entry, const std::vector<SDL_Rect>* parts) {
@@ -1684,9 +1783,7 @@ void Renderer::DropScaled(SDL_Texture* source) {
     }
     for (size_t i = 0; i < scaled_.size();) {
         if (scaled_[i].source == source || scaled_[i].texture == source) {
-            if (scaled_[i].texture != nullptr) {
-                SDL_DestroyTexture(scaled_[i].texture);
-            }
+            LetGo(scaled_[i]);
             scaled_[i] = scaled_.back();
             scaled_.pop_back();
         } else {
@@ -1699,9 +1796,7 @@ void Renderer::TrimScaled() {
     int64_t bytes = 0;
     for (size_t i = 0; i < scaled_.size();) {
         if (framesDrawn_ - scaled_[i].lastUsed > kScaledKeepFrames) {
-            if (scaled_[i].texture != nullptr) {
-                SDL_DestroyTexture(scaled_[i].texture);
-            }
+            LetGo(scaled_[i]);
             scaled_[i] = scaled_.back();
             scaled_.pop_back();
         } else {
@@ -1724,7 +1819,7 @@ void Renderer::TrimScaled() {
             break;
         }
         bytes -= int64_t{4} * oldest->width * oldest->height;
-        SDL_DestroyTexture(oldest->texture);
+        LetGo(*oldest);
         *oldest = scaled_.back();
         scaled_.pop_back();
     }

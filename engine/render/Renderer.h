@@ -160,7 +160,17 @@ private:
         bool opaque = false; // every pixel has full alpha
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         int inARow = 0; // drawn frames in a row it was drawn in before it was made
+        // Stretched here into a streaming texture (possibly larger than the copy, which is its
+        // top-left part), not scaled by SDL into a render texture.
+        bool stretched = false;
     };
+    struct Pooled {
+        SDL_Texture* texture;
+        int width;
+        int height;
+    };
+    std::vector<Pooled> pool_;
+    int64_t poolBytes_ = 0;
     // A render texture drawn into: the drawn frame, and whether it was cleared opaque then.
     struct DrawnTarget {
         SDL_Texture* texture = nullptr;
@@ -258,7 +268,14 @@ private:
     // in `framesInARow` drawn frames in a row, counting this one, or, for 1, in any earlier
     // frame); nullptr when there is none yet.
     Scaled* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
-                       SDL_RendererFlip flip, int framesInARow);
+                       SDL_RendererFlip flip, int framesInARow, bool readable);
+    // Stretches a readable picture into its kept copy (a streaming texture, from those let go
+    // when one is large enough) by SDL's rule.
+    bool Restretch(Scaled& entry);
+    // A kept copy no longer needed: a stretched one is kept for later copies (within a budget),
+    // others are destroyed.
+    void LetGo(Scaled& entry);
+    void Recycle(SDL_Texture* copy);
     // Scales the copy again from its source: all of it, or only where `parts` (source pixels)
     // say the source changed.
     bool Rescale(Scaled& entry, const std::vector<SDL_Rect>* parts = nullptr);
