@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/BlendFill.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
@@ -27,6 +28,13 @@ constexpr int64_t kScaledBudgetBytes = 32ll << 20;
 // Rectangles smaller than this (in pixels) are not worth testing other draws against.
 constexpr int kMinOccluderArea = 64 * 64;
 constexpr size_t kMaxOccluders = 16;
+// Stretched copies of readable pictures are scaled once and kept when drawn at one size in this
+// many drawn frames in a row, or, from this many pixels on, when drawn at it again in any later
+// frame (stretching those costs more than keeping them).
+constexpr int kSteadyFrames = 15;
+constexpr int64_t kLargeStretchArea = 128 * 128;
+// Kept copies let go are kept for later ones up to this many bytes.
+constexpr int64_t kPoolBudgetBytes = 8ll << 20;
 
 // An upright rectangle drawn as two triangles over four corners in one colour with texture
 // coordinates that grow (or, mirrored, shrink) with x and y (DrawList's quads): its pixel
@@ -331,6 +339,9 @@ Renderer::~Renderer() {
                 SDL_DestroyTexture(k.texture);
             }
         }
+        for (const Pooled& p : pool_) {
+            SDL_DestroyTexture(p.texture);
+        }
         SDL_DestroyRenderer(renderer_);
     }
     if (surface_) {
@@ -419,16 +430,19 @@ void Renderer::TextureDestroyed(SDL_Texture* texture) {
         return;
     }
     TextureChanged(texture);
-    for (size_t i = 0; i < r->scratch_.size(); ++i) {
+    for (size_t i = 0; i < r->scratch_.size();) {
         if (r->scratch_[i].target == texture) {
             if (r->scratch_[i].texture != nullptr) {
                 SDL_DestroyTexture(r->scratch_[i].texture);
             }
             r->scratch_[i] = r->scratch_.back();
             r->scratch_.pop_back();
-            break;
+        } else {
+            ++i;
         }
     }
+    r->homes_.erase(texture);
+    std::erase_if(r->homes_, [texture](const auto& h) { return h.second.target == texture; });
     // A pending frame must not draw a texture that is going away: its draws are dropped (and
     // what was drawn into it, when it is a render texture).
     bool intoIt = false;
@@ -1257,7 +1271,8 @@ bool Renderer::FlushRaster(int commandIndex) {
             return true;
         }
     }
-    Scratch* scratchFor = ScratchFor(executingTarget_, box.w, box.h);
+    Scratch* scratchFor = ScratchFor(
+        executingTarget_, Variant({255, 255, 255, 255}, SDL_BLENDMODE_NONE), box.w, box.h);
     if (scratchFor == nullptr) {
         return false;
     }
@@ -1297,15 +1312,21 @@ bool Renderer::FlushRaster(int commandIndex) {
     return true;
 }
 
-Renderer::Scratch* Renderer::ScratchFor(SDL_Texture* target, int width, int height) {
+uint8_t Renderer::Variant(SDL_Color c, SDL_BlendMode mode) {
+    return static_cast<uint8_t>(((c.r & c.g & c.b) != 255 ? 1 : 0) | (c.a != 255 ? 2 : 0) |
+                                (mode == SDL_BLENDMODE_BLEND ? 4 : 0));
+}
+
+Renderer::Scratch* Renderer::ScratchFor(SDL_Texture* target, uint8_t variant, int width,
+                                        int height) {
     Scratch* s = nullptr;
     for (Scratch& k : scratch_) {
-        if (k.target == target) {
+        if (k.target == target && k.variant == variant) {
             s = &k;
         }
     }
     if (s == nullptr) {
-        scratch_.push_back({target});
+        scratch_.push_back({target, variant});
         s = &scratch_.back();
     }
     if (width > s->width || height > s->height) {
@@ -1317,7 +1338,8 @@ Renderer::Scratch* Renderer::ScratchFor(SDL_Texture* target, int width, int heig
         if (grown == nullptr) {
             return nullptr;
         }
-        SDL_SetTextureBlendMode(grown, SDL_BLENDMODE_NONE);
+        SDL_SetTextureBlendMode(grown,
+                                (variant & 4) != 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         if (s->texture != nullptr) {
             SDL_DestroyTexture(s->texture);
         }
@@ -1328,9 +1350,159 @@ Renderer::Scratch* Renderer::ScratchFor(SDL_Texture* target, int width, int heig
     return s;
 }
 
+bool Renderer::LockSource(SDL_Texture* texture, LinearStretch::Source& out) {
+    Uint32 format = 0;
+    int access = 0;
+    int w = 0, h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return false;
+    }
+    // SDL's software renderer hands out the streaming texture's own pixels on lock.
+    out = {static_cast<const uint32_t*>(pixels), pitch / 4, w, h};
+    return true;
+}
+
+SDL_Rect Renderer::Visible(const SDL_Rect& r) const {
+    SDL_Rect target{0, 0, outputWidth_, outputHeight_};
+    if (executingTarget_ != nullptr) {
+        SDL_QueryTexture(executingTarget_, nullptr, nullptr, &target.w, &target.h);
+    }
+    SDL_Rect out{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&r, &target, &out)) {
+        return {0, 0, 0, 0};
+    }
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&out, &clip, &out)) {
+            return {0, 0, 0, 0};
+        }
+    }
+    return out;
+}
+
+void Renderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
+                    SDL_BlendMode mode) {
+    const uint8_t variant = Variant(c, mode);
+    const auto [home, fresh] = homes_.try_emplace(texture, Home{executingTarget_, variant});
+    LinearStretch::Source pixels{};
+    if (!fresh && (home->second.target != executingTarget_ || home->second.variant != variant)) {
+        const SDL_Rect shown = Visible(dst);
+        if (shown.w <= 0 || shown.h <= 0) {
+            return;
+        }
+        if (LockSource(texture, pixels)) {
+            Scratch* scratch = ScratchFor(executingTarget_, variant, shown.w, shown.h);
+            void* out = nullptr;
+            int pitch = 0;
+            if (scratch == nullptr ||
+                SDL_LockTexture(scratch->texture, nullptr, &out, &pitch) != 0) {
+                SDL_UnlockTexture(texture);
+            } else {
+                const uint32_t* from =
+                    pixels.pixels + static_cast<ptrdiff_t>(src.y + shown.y - dst.y) * pixels.pitch +
+                    (src.x + shown.x - dst.x);
+                for (int y = 0; y < shown.h; ++y) {
+                    std::memcpy(static_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * pitch,
+                                from + static_cast<ptrdiff_t>(y) * pixels.pitch,
+                                4 * static_cast<size_t>(shown.w));
+                }
+                SDL_UnlockTexture(scratch->texture);
+                SDL_UnlockTexture(texture);
+                SDL_SetTextureAlphaMod(scratch->texture, c.a);
+                SDL_SetTextureColorMod(scratch->texture, c.r, c.g, c.b);
+                const SDL_Rect part{0, 0, shown.w, shown.h};
+                SDL_RenderCopy(renderer_, scratch->texture, &part, &shown);
+                return;
+            }
+        }
+        // Pixels out of reach (render textures): drawn by SDL, mapped anew.
+        home->second = {executingTarget_, variant};
+    }
+    SDL_BlendMode was = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &was);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    if (was != mode) {
+        SDL_SetTextureBlendMode(texture, mode);
+    }
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    if (was != mode) {
+        SDL_SetTextureBlendMode(texture, was);
+    }
+}
+
+bool Renderer::Stretchable(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                           SDL_BlendMode mode) {
+    // SDL stretches pictures with linear filtering by the rule reproduced here (nearest texels
+    // otherwise, left to it); a copy at its own size is only mirrored.
+    Uint32 format = 0;
+    int access = 0;
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    return mode == SDL_BLENDMODE_BLEND &&
+           SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 &&
+           format == SDL_PIXELFORMAT_ARGB8888 && access == SDL_TEXTUREACCESS_STREAMING &&
+           ((src.w == dst.w && src.h == dst.h) ||
+            (SDL_GetTextureScaleMode(texture, &scaleMode) == 0 &&
+             scaleMode != SDL_ScaleModeNearest)) &&
+           src.w <= 65535 && src.h <= 65535 && dst.w <= 65535 && dst.h <= 65535;
+}
+
+bool Renderer::DrawStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                             SDL_Color c, SDL_BlendMode mode, SDL_RendererFlip flip) {
+    const SDL_Rect shown = Visible(dst);
+    if (shown.w <= 0 || shown.h <= 0) {
+        return true;
+    }
+    LinearStretch::Source pixels{};
+    if (!LockSource(texture, pixels)) {
+        return false;
+    }
+    const uint8_t variant = Variant(c, mode);
+    Scratch* scratch = ScratchFor(executingTarget_, variant, shown.w, shown.h);
+    void* out = nullptr;
+    int pitch = 0;
+    if (scratch == nullptr || SDL_LockTexture(scratch->texture, nullptr, &out, &pitch) != 0) {
+        SDL_UnlockTexture(texture);
+        return false;
+    }
+    const LinearStretch::Source part{pixels.pixels + static_cast<ptrdiff_t>(src.y) * pixels.pitch +
+                                         src.x,
+                                     pixels.pitch, src.w, src.h};
+    stretch_.Plan(src.w, src.h, dst.w, dst.h);
+    stretch_.Run(part, {static_cast<uint32_t*>(out), pitch / 4}, shown.x - dst.x, shown.y - dst.y,
+                 shown.w, shown.h, (flip & SDL_FLIP_HORIZONTAL) != 0,
+                 (flip & SDL_FLIP_VERTICAL) != 0);
+    SDL_UnlockTexture(scratch->texture);
+    SDL_UnlockTexture(texture);
+    SDL_SetTextureAlphaMod(scratch->texture, c.a);
+    SDL_SetTextureColorMod(scratch->texture, c.r, c.g, c.b);
+    const SDL_Rect from{0, 0, shown.w, shown.h};
+    SDL_RenderCopy(renderer_, scratch->texture, &from, &shown);
+    return true;
+}
+
 void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
                         SDL_RendererFlip flip) {
     if (texture == nullptr) {
+        if (c.a != 255 && executingTarget_ == nullptr && surface_ != nullptr &&
+            surface_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            // A translucent fill of the headless canvas (a dimmer over a whole screen) is laid
+            // over its pixels here: SDL's own rule, several times faster.
+            const SDL_Rect shown = Visible(dst);
+            if (shown.w > 0 && shown.h > 0) {
+                SDL_RenderFlush(renderer_);
+                const int pitch = surface_->pitch / 4;
+                BlendFill(static_cast<uint32_t*>(surface_->pixels) +
+                              static_cast<ptrdiff_t>(shown.y) * pitch + shown.x,
+                          pitch, shown.w, shown.h, c.r, c.g, c.b, c.a);
+            }
+            return;
+        }
         // Opaque fills overwrite; blending them would give the same pixels, only slower.
         SDL_SetRenderDrawBlendMode(renderer_,
                                    c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -1339,40 +1511,46 @@ void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rec
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &mode);
     if (src.w == dst.w && src.h == dst.h && flip == SDL_FLIP_NONE) {
         // A picture without transparent pixels drawn opaque is copied: SDL's blend copies such
-        // pixels as they are, tinted or not, so the pixels are the same, only faster. Only
-        // pictures opaque as a whole: SDL maps a picture to its destination anew, allocating,
-        // each time its blend mode changes, which parts drawn in turn blended and copied would.
+        // pixels as they are, tinted or not, so the pixels are the same, only faster.
         const Texture* picture = Texture::Of(texture);
-        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
-        if (c.a == 255 && picture != nullptr && picture->opaque() &&
-            SDL_GetTextureBlendMode(texture, &mode) == 0 && mode == SDL_BLENDMODE_BLEND) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-            SDL_RenderCopy(renderer_, texture, &src, &dst);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            return;
+        if (c.a == 255 && picture != nullptr && picture->opaque() && mode == SDL_BLENDMODE_BLEND) {
+            mode = SDL_BLENDMODE_NONE;
         }
-        SDL_RenderCopy(renderer_, texture, &src, &dst);
+        Copy(texture, src, dst, c, mode);
         return;
     }
-    // Mirrored pictures are mirrored once into a copy, like scaled ones (SDL would mirror into a
-    // new surface at every draw).
-    if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h, flip)) {
-        SDL_SetTextureAlphaMod(scaled->texture, c.a);
-        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
+    // Pictures whose pixels can be read are stretched where they show: nothing is made for a
+    // size seen once or for the sizes an animation passes through. A copy scaled once and kept
+    // at its size is made for what stays at one size (drawn at it frame after frame, or, large
+    // ones, again in a later frame), and for render textures, whose pixels are out of reach.
+    const bool stretchable = Stretchable(texture, src, dst, mode);
+    const bool large = int64_t{dst.w} * dst.h >= kLargeStretchArea;
+    if (Scaled* scaled = ScaledCopy(texture, src, dst.w, dst.h, flip,
+                                    stretchable && !large ? kSteadyFrames : 1, stretchable)) {
         // An opaque picture drawn opaque onto the canvas replaces what is under it: copied
         // without blending (the canvas's own alpha is never shown).
-        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureBlendMode(texture, &mode);
         const bool replace = scaled->opaque && c.a == 255 && executingTarget_ == nullptr &&
                              mode == SDL_BLENDMODE_BLEND;
+        if (scaled->stretched) {
+            Copy(scaled->texture, {0, 0, dst.w, dst.h}, dst, c,
+                 replace ? SDL_BLENDMODE_NONE : mode);
+            return;
+        }
+        SDL_SetTextureAlphaMod(scaled->texture, c.a);
+        SDL_SetTextureColorMod(scaled->texture, c.r, c.g, c.b);
         SDL_SetTextureBlendMode(scaled->texture, replace ? SDL_BLENDMODE_NONE : mode);
         SDL_RenderCopy(renderer_, scaled->texture, nullptr, &dst);
         return;
     }
+    if (stretchable && DrawStretched(texture, src, dst, c, mode, flip)) {
+        return;
+    }
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     if (flip != SDL_FLIP_NONE) {
         SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, flip);
         return;
@@ -1390,7 +1568,8 @@ Renderer::DrawnTarget* Renderer::FindTarget(SDL_Texture* texture) {
 }
 
 Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width,
-                                       int height, SDL_RendererFlip flip) {
+                                       int height, SDL_RendererFlip flip, int framesInARow,
+                                       bool readable) {
     Scaled* entry = nullptr;
     for (Scaled& c : scaled_) {
         if (c.source == texture && c.width == width && c.height == height &&
@@ -1405,10 +1584,18 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
         // later frame is a size that stays (not a size of a running animation): scaled once.
         scaled_.push_back({texture, src, width, height, nullptr, framesDrawn_});
         scaled_.back().flip = flip;
+        scaled_.back().inARow = 1;
         return nullptr;
     }
-    if (entry->texture == nullptr && entry->lastUsed == framesDrawn_) {
-        return nullptr;
+    if (entry->texture == nullptr) {
+        if (entry->lastUsed == framesDrawn_) {
+            return nullptr;
+        }
+        entry->inARow = entry->lastUsed == framesDrawn_ - 1 ? entry->inARow + 1 : 1;
+        entry->lastUsed = framesDrawn_;
+        if (entry->inARow < framesInARow) {
+            return nullptr;
+        }
     }
     entry->lastUsed = framesDrawn_;
     const DrawnTarget* drawnInto = FindTarget(texture);
@@ -1425,7 +1612,7 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
                 }
             }
         }
-        if (!Rescale(*entry, parts)) {
+        if (!(readable ? Restretch(*entry) : Rescale(*entry, parts))) {
             return nullptr;
         }
         if (drawnInto != nullptr) {
@@ -1433,6 +1620,94 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
         }
     }
     return entry;
+}
+
+bool Renderer::Restretch(Scaled& entry) {
+    // A kept copy of at least this size from those let go, else a new one a little larger, so
+    // that copies let go serve the sizes that come after them.
+    SDL_Texture* made = nullptr;
+    size_t best = pool_.size();
+    for (size_t i = 0; i < pool_.size(); ++i) {
+        const Pooled& p = pool_[i];
+        if (p.width >= entry.width && p.height >= entry.height &&
+            (best == pool_.size() ||
+             int64_t{p.width} * p.height < int64_t{pool_[best].width} * pool_[best].height)) {
+            best = i;
+        }
+    }
+    if (best < pool_.size()) {
+        made = pool_[best].texture;
+        poolBytes_ -= int64_t{4} * pool_[best].width * pool_[best].height;
+        pool_[best] = pool_.back();
+        pool_.pop_back();
+    } else {
+        made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 (entry.width + 31) / 32 * 32, (entry.height + 31) / 32 * 32);
+        if (made == nullptr) {
+            return false;
+        }
+    }
+    LinearStretch::Source pixels{};
+    void* out = nullptr;
+    int pitch = 0;
+    if (!LockSource(entry.source, pixels)) {
+        Recycle(made);
+        return false;
+    }
+    if (SDL_LockTexture(made, nullptr, &out, &pitch) != 0) {
+        SDL_UnlockTexture(entry.source);
+        Recycle(made);
+        return false;
+    }
+    const SDL_Rect& src = entry.sourceRect;
+    const LinearStretch::Source part{pixels.pixels + static_cast<ptrdiff_t>(src.y) * pixels.pitch +
+                                         src.x,
+                                     pixels.pitch, src.w, src.h};
+    stretch_.Plan(src.w, src.h, entry.width, entry.height);
+    stretch_.Run(part, {static_cast<uint32_t*>(out), pitch / 4}, 0, 0, entry.width, entry.height,
+                 (entry.flip & SDL_FLIP_HORIZONTAL) != 0, (entry.flip & SDL_FLIP_VERTICAL) != 0);
+    bool opaque = true;
+    for (int y = 0; y < entry.height && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out) + y * pitch);
+        for (int x = 0; x < entry.width; ++x) {
+            opaque = opaque && (row[x] >> 24) == 255;
+        }
+    }
+    SDL_UnlockTexture(made);
+    SDL_UnlockTexture(entry.source);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(entry.source, &mode);
+    SDL_SetTextureBlendMode(made, mode);
+    entry.texture = made;
+    entry.stretched = true;
+    entry.opaque = opaque;
+    entry.made = ++drawSerial_;
+    return true;
+}
+
+void Renderer::Recycle(SDL_Texture* copy) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &w, &h);
+    if (poolBytes_ + int64_t{4} * w * h <= kPoolBudgetBytes) {
+        pool_.push_back({copy, w, h});
+        poolBytes_ += int64_t{4} * w * h;
+        return;
+    }
+    homes_.erase(copy);
+    SDL_DestroyTexture(copy);
+}
+
+void Renderer::LetGo(Scaled& entry) {
+    if (entry.texture == nullptr) {
+        return;
+    }
+    if (entry.stretched) {
+        Recycle(entry.texture);
+    } else {
+        SDL_DestroyTexture(entry.texture);
+    }
+    entry.texture = nullptr;
 }
 
 bool Renderer::Rescale(Scaled& entry, const std::vector<SDL_Rect>* parts) {
@@ -1508,9 +1783,7 @@ void Renderer::DropScaled(SDL_Texture* source) {
     }
     for (size_t i = 0; i < scaled_.size();) {
         if (scaled_[i].source == source || scaled_[i].texture == source) {
-            if (scaled_[i].texture != nullptr) {
-                SDL_DestroyTexture(scaled_[i].texture);
-            }
+            LetGo(scaled_[i]);
             scaled_[i] = scaled_.back();
             scaled_.pop_back();
         } else {
@@ -1523,9 +1796,7 @@ void Renderer::TrimScaled() {
     int64_t bytes = 0;
     for (size_t i = 0; i < scaled_.size();) {
         if (framesDrawn_ - scaled_[i].lastUsed > kScaledKeepFrames) {
-            if (scaled_[i].texture != nullptr) {
-                SDL_DestroyTexture(scaled_[i].texture);
-            }
+            LetGo(scaled_[i]);
             scaled_[i] = scaled_.back();
             scaled_.pop_back();
         } else {
@@ -1548,7 +1819,7 @@ void Renderer::TrimScaled() {
             break;
         }
         bytes -= int64_t{4} * oldest->width * oldest->height;
-        SDL_DestroyTexture(oldest->texture);
+        LetGo(*oldest);
         *oldest = scaled_.back();
         scaled_.pop_back();
     }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/base/Math.h"
+#include "engine/render/LinearStretch.h"
 #include "engine/render/TriangleRaster.h"
 
 #include <SDL_rect.h>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Window;
@@ -157,7 +159,18 @@ private:
         int64_t made = -1;   // drawSerial_ when it was scaled
         bool opaque = false; // every pixel has full alpha
         SDL_RendererFlip flip = SDL_FLIP_NONE;
+        int inARow = 0; // drawn frames in a row it was drawn in before it was made
+        // Stretched here into a streaming texture (possibly larger than the copy, which is its
+        // top-left part), not scaled by SDL into a render texture.
+        bool stretched = false;
     };
+    struct Pooled {
+        SDL_Texture* texture;
+        int width;
+        int height;
+    };
+    std::vector<Pooled> pool_;
+    int64_t poolBytes_ = 0;
     // A render texture drawn into: the drawn frame, and whether it was cleared opaque then.
     struct DrawnTarget {
         SDL_Texture* texture = nullptr;
@@ -234,8 +247,35 @@ private:
     bool Hidden(int commandIndex, int quadIndex, const SDL_Rect& bounds) const;
     void DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
                   SDL_RendererFlip flip);
+    // Copies `src` of a texture to `dst` (the same size) in colour `c` and blend mode `mode`.
+    // SDL keeps one blit mapping per texture, made anew (allocating) whenever the texture is
+    // drawn into another target or its modulation flags change (white and a colour, opaque and
+    // translucent, blended and copied): a texture keeps the target and flags it was first drawn
+    // with, and a draw that differs goes through a scratch texture of that target and flags,
+    // which SDL blends with the same blitter, so the pixels are the same.
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
+              SDL_BlendMode mode);
+    // A picture stretched (and mirrored) to `dst` by SDL's own bilinear rule, only where it shows,
+    // into a scratch texture blended onto the target as SDL blends its stretched copy. False when
+    // the texture's pixels cannot be read or SDL would stretch it otherwise (nearest texels).
+    static bool Stretchable(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst,
+                            SDL_BlendMode mode);
+    bool DrawStretched(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,
+                       SDL_BlendMode mode, SDL_RendererFlip flip);
+    // `r` within the current target and its clip rectangle.
+    SDL_Rect Visible(const SDL_Rect& r) const;
+    // The kept copy of a picture scaled to width x height (made now when it was drawn at that size
+    // in `framesInARow` drawn frames in a row, counting this one, or, for 1, in any earlier
+    // frame); nullptr when there is none yet.
     Scaled* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
-                       SDL_RendererFlip flip);
+                       SDL_RendererFlip flip, int framesInARow, bool readable);
+    // Stretches a readable picture into its kept copy (a streaming texture, from those let go
+    // when one is large enough) by SDL's rule.
+    bool Restretch(Scaled& entry);
+    // A kept copy no longer needed: a stretched one is kept for later copies (within a budget),
+    // others are destroyed.
+    void LetGo(Scaled& entry);
+    void Recycle(SDL_Texture* copy);
     // Scales the copy again from its source: all of it, or only where `parts` (source pixels)
     // say the source changed.
     bool Rescale(Scaled& entry, const std::vector<SDL_Rect>* parts = nullptr);
@@ -288,13 +328,21 @@ private:
     // offsets of their indices, should SDL have to draw them after all), the box they cover, and
     // per target a streaming texture that carries the covered pixels back to it (one each: SDL
     // maps a surface to its blit destination anew, allocating, whenever the destination changes).
+    // A scratch texture serves one target with one set of modulation flags (Variant), so that
+    // SDL's mapping of it never changes in a steady frame.
     struct Scratch {
         SDL_Texture* target = nullptr; // nullptr: the output
+        uint8_t variant = 0;
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
     };
-    Scratch* ScratchFor(SDL_Texture* target, int width, int height);
+    // SDL's modulation flags for a draw: blended, colour modulated, alpha modulated.
+    static uint8_t Variant(SDL_Color c, SDL_BlendMode mode);
+    Scratch* ScratchFor(SDL_Texture* target, uint8_t variant, int width, int height);
+    // Pixels of a streaming ARGB8888 texture (every picture on the software renderer, and the
+    // text atlas), locked; false for other textures.
+    static bool LockSource(SDL_Texture* texture, LinearStretch::Source& out);
     int rasterCommand_ = -1;
     bool rasterSource_ = false;
     std::vector<TriangleRaster> rasterBatch_;
@@ -302,6 +350,13 @@ private:
     SDL_Rect rasterBox_{0, 0, 0, 0};
     int64_t rasterArea_ = 0;
     std::vector<Scratch> scratch_;
+    // Per texture drawn by Copy: the target and variant SDL has it mapped for.
+    struct Home {
+        SDL_Texture* target;
+        uint8_t variant;
+    };
+    std::unordered_map<SDL_Texture*, Home> homes_;
+    LinearStretch stretch_;
 };
 
 } // namespace engine

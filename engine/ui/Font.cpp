@@ -292,7 +292,12 @@ SDL_Texture* FontLibrary::AtlasTexture() {
         l.texture = nullptr;
     }
     if (l.texture == nullptr) {
-        l.texture = SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+        // Streaming on the software renderer, as pictures are there: the renderer reads its
+        // pixels to draw a text in a colour through a scratch copy instead of making SDL map the
+        // atlas anew (allocating) at every change between white and coloured texts.
+        l.texture = SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                      r->software() ? SDL_TEXTUREACCESS_STREAMING
+                                                    : SDL_TEXTUREACCESS_STATIC,
                                       kAtlasSize, kAtlasSize);
         if (l.texture == nullptr) {
             Log::Error(std::string("text: cannot make the atlas texture: ") + SDL_GetError());
