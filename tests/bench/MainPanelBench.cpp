@@ -97,11 +97,22 @@ Program& P() {
     return program;
 }
 
-void Report(benchmark::State& state, long long allocsBefore, int64_t drawnBefore,
-            int64_t partialBefore) {
+// One frame as the loop runs it, tallied when it allocated at all: the share of such frames
+// tells frames in which something new happened (a save, a first picture, a new text) from a
+// frame cost that allocates every time.
+void Frame(engine::Application& app, int64_t& allocatingFrames) {
+    const int64_t before = bench::AllocationCount();
+    app.Frame();
+    allocatingFrames += bench::AllocationCount() != before ? 1 : 0;
+}
+
+void Report(benchmark::State& state, long long allocsBefore, int64_t allocatingFrames,
+            int64_t drawnBefore, int64_t partialBefore) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - allocsBefore) /
         static_cast<double>(state.iterations());
+    state.counters["allocating_frames"] =
+        static_cast<double>(allocatingFrames) / static_cast<double>(state.iterations());
     engine::Renderer& r = P().app().renderer();
     state.counters["drawn_per_frame"] = static_cast<double>(r.framesDrawn() - drawnBefore) /
                                         static_cast<double>(state.iterations());
@@ -124,10 +135,11 @@ void BM_MainPanelFrame(benchmark::State& state) {
     const long long before = bench::AllocationCount();
     const int64_t drawn = app.renderer().framesDrawn();
     const int64_t partial = app.renderer().framesPartial();
+    int64_t allocating = 0;
     for (auto _ : state) {
-        app.Frame();
+        Frame(app, allocating);
     }
-    Report(state, before, drawn, partial);
+    Report(state, before, allocating, drawn, partial);
 }
 BENCHMARK(BM_MainPanelFrame)->Unit(benchmark::kMillisecond);
 
@@ -145,11 +157,12 @@ void BM_MainPanelFrameRedrawn(benchmark::State& state) {
     const long long before = bench::AllocationCount();
     const int64_t drawn = app.renderer().framesDrawn();
     const int64_t partial = app.renderer().framesPartial();
+    int64_t allocating = 0;
     for (auto _ : state) {
         app.renderer().Invalidate();
-        app.Frame();
+        Frame(app, allocating);
     }
-    Report(state, before, drawn, partial);
+    Report(state, before, allocating, drawn, partial);
 }
 BENCHMARK(BM_MainPanelFrameRedrawn)->Unit(benchmark::kMillisecond);
 
@@ -190,13 +203,14 @@ void BM_Screen(benchmark::State& state, WindowsType type, bool full) {
     const long long before = bench::AllocationCount();
     const int64_t drawn = app.renderer().framesDrawn();
     const int64_t partial = app.renderer().framesPartial();
+    int64_t allocating = 0;
     for (auto _ : state) {
         if (full) {
             app.renderer().Invalidate();
         }
-        app.Frame();
+        Frame(app, allocating);
     }
-    Report(state, before, drawn, partial);
+    Report(state, before, allocating, drawn, partial);
     BaseWindows* top = UIMgr::instance().Top();
     state.SetLabel(std::string(top != nullptr ? top->ClassName() : "none"));
 }
