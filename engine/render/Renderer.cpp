@@ -1411,12 +1411,7 @@ void Renderer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& d
                                 from + static_cast<ptrdiff_t>(y) * pixels.pitch,
                                 4 * static_cast<size_t>(shown.w));
                 }
-                SDL_UnlockTexture(scratch->texture);
-                SDL_UnlockTexture(texture);
-                SDL_SetTextureAlphaMod(scratch->texture, c.a);
-                SDL_SetTextureColorMod(scratch->texture, c.r, c.g, c.b);
-                const SDL_Rect part{0, 0, shown.w, shown.h};
-                SDL_RenderCopy(renderer_, scratch->texture, &part, &shown);
+                ShowScratch(*scratch, texture, c, shown);
                 return;
             }
         }
@@ -1477,13 +1472,18 @@ bool Renderer::DrawStretched(SDL_Texture* texture, const SDL_Rect& src, const SD
     stretch_.Run(part, {static_cast<uint32_t*>(out), pitch / 4}, shown.x - dst.x, shown.y - dst.y,
                  shown.w, shown.h, (flip & SDL_FLIP_HORIZONTAL) != 0,
                  (flip & SDL_FLIP_VERTICAL) != 0);
-    SDL_UnlockTexture(scratch->texture);
-    SDL_UnlockTexture(texture);
-    SDL_SetTextureAlphaMod(scratch->texture, c.a);
-    SDL_SetTextureColorMod(scratch->texture, c.r, c.g, c.b);
-    const SDL_Rect from{0, 0, shown.w, shown.h};
-    SDL_RenderCopy(renderer_, scratch->texture, &from, &shown);
+    ShowScratch(*scratch, texture, c, shown);
     return true;
+}
+
+void Renderer::ShowScratch(const Scratch& scratch, SDL_Texture* source, SDL_Color c,
+                           const SDL_Rect& shown) {
+    SDL_UnlockTexture(scratch.texture);
+    SDL_UnlockTexture(source);
+    SDL_SetTextureAlphaMod(scratch.texture, c.a);
+    SDL_SetTextureColorMod(scratch.texture, c.r, c.g, c.b);
+    const SDL_Rect part{0, 0, shown.w, shown.h};
+    SDL_RenderCopy(renderer_, scratch.texture, &part, &shown);
 }
 
 void Renderer::DrawRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color c,

@@ -340,6 +340,9 @@ private:
     // SDL's modulation flags for a draw: blended, colour modulated, alpha modulated.
     static uint8_t Variant(SDL_Color c, SDL_BlendMode mode);
     Scratch* ScratchFor(SDL_Texture* target, uint8_t variant, int width, int height);
+    // Unlocks a scratch filled from a locked source and draws its top-left part where it shows.
+    void ShowScratch(const Scratch& scratch, SDL_Texture* source, SDL_Color c,
+                     const SDL_Rect& shown);
     // Pixels of a streaming ARGB8888 texture (every picture on the software renderer, and the
     // text atlas), locked; false for other textures.
     static bool LockSource(SDL_Texture* texture, LinearStretch::Source& out);
