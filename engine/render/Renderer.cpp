@@ -1624,12 +1624,17 @@ Renderer::Scaled* Renderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src
 
 bool Renderer::Restretch(Scaled& entry) {
     // A kept copy of at least this size from those let go, else a new one a little larger, so
-    // that copies let go serve the sizes that come after them.
+    // that copies let go serve the sizes that come after them. One with more than four times the
+    // room needed is left for larger pictures: a small copy in it would hold memory that the
+    // budget of kept copies does not count.
     SDL_Texture* made = nullptr;
+    const int width = (entry.width + 31) / 32 * 32;
+    const int height = (entry.height + 31) / 32 * 32;
     size_t best = pool_.size();
     for (size_t i = 0; i < pool_.size(); ++i) {
         const Pooled& p = pool_[i];
         if (p.width >= entry.width && p.height >= entry.height &&
+            int64_t{p.width} * p.height <= int64_t{4} * width * height &&
             (best == pool_.size() ||
              int64_t{p.width} * p.height < int64_t{pool_[best].width} * pool_[best].height)) {
             best = i;
@@ -1642,7 +1647,7 @@ bool Renderer::Restretch(Scaled& entry) {
         pool_.pop_back();
     } else {
         made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 (entry.width + 31) / 32 * 32, (entry.height + 31) / 32 * 32);
+                                 width, height);
         if (made == nullptr) {
             return false;
         }
@@ -1670,8 +1675,8 @@ bool Renderer::Restretch(Scaled& entry) {
     for (int y = 0; y < entry.height && opaque; ++y) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out) + y * pitch);
-        for (int x = 0; x < entry.width; ++x) {
-            opaque = opaque && (row[x] >> 24) == 255;
+        for (int x = 0; x < entry.width && opaque; ++x) {
+            opaque = (row[x] >> 24) == 255;
         }
     }
     SDL_UnlockTexture(made);

@@ -164,6 +164,8 @@ private:
         // top-left part), not scaled by SDL into a render texture.
         bool stretched = false;
     };
+    // Streaming textures of stretched copies let go, kept (within a budget) for later copies
+    // that fit in them, so that a picture drawn at a new size allocates nothing.
     struct Pooled {
         SDL_Texture* texture;
         int width;
